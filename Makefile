@@ -1,0 +1,32 @@
+# make run     builds starchart and starts it on the bundled catalogue and setup, in run/
+# make test    builds everything and runs the tests
+BUILD ?= build
+CMAKE_ARGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all build run test bench catalogue install clean
+
+all: build
+
+build:
+	@scripts/install-deps build
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-starchart $(BUILD)
+
+test:
+	@scripts/install-deps build test
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/starchart_bench
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/machine.h"
+
+namespace starchart {
+
+// Runs the whole program on a backend, with STARS.DAT and SETUP in directory, and returns
+// its exit code: 0 after "quit", the run-time error number after a failed file operation,
+// 255 after Ctrl-Break or a closed window. A run-time error report is written at the
+// cursor and on standard error.
+int RunProgram(Backend& backend, const std::filesystem::path& directory);
+
+}  // namespace starchart

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "setup/setup_fields.h"
+
+namespace starchart {
+
+// Everything a chart needs from the observer's values, computed once per chart.
+struct ViewGeometry {
+    double latitudeRad = 0;
+    double longitudeRad = 0;
+    double zoneAngle = 0;  // zoneHours at pi/12 an hour
+    double yearAngle = 0;  // the date and time within a 365.25-day year, -2 pi to 2 pi
+    double dayAngle = 0;   // the local clock time
+    double azimuthRad = 0;
+    double altitudeRad = 0;
+    double siderealOffset = 0;  // added to right ascension; 0 <= value < 6.283185307
+    double cosLatitude = 1, sinLatitude = 0;
+    double cosAzimuth = 1, sinAzimuth = 0;
+    double cosAltitude = 1, sinAltitude = 0;
+    std::int16_t horizonRow = 200;  // screen row of the horizon, 200 when below every field
+};
+
+// Sets the radian values, the year angle and the day angle.
+void PrepareObservation(const ObserverValues& values, ViewGeometry& geometry);
+// Sets the sidereal offset, the sines and cosines and the horizon row; after PrepareObservation.
+void ComputeViewGeometry(const ObserverValues& values, ViewGeometry& geometry);
+
+}  // namespace starchart

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <variant>
+
+namespace starchart {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+
+enum class VideoMode : std::uint8_t { Text, Graphics };
+
+// One cell of the text screen: a code page 437 character and its attribute
+// (background * 16 + foreground).
+struct TextCell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;
+    friend bool operator==(const TextCell&, const TextCell&) = default;
+};
+
+// The 320x200 graphics page as palette indices 0-15, row after row from the top left.
+using GraphicsPage = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+
+// Everything a backend shows. The current mode decides which half is on the screen.
+struct VideoMemory {
+    VideoMode mode = VideoMode::Text;
+    std::array<TextCell, kTextColumns * kTextRows> cells{};
+    int cursorColumn = 1;  // 1-80
+    int cursorRow = 1;     // 1-25
+    std::uint8_t attribute = 0x07;  // the attribute of later output
+    bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
+    GraphicsPage page{};
+
+    TextCell& cell(int column, int row) { return cells[(row - 1) * kTextColumns + (column - 1)]; }
+    const TextCell& cell(int column, int row) const { return cells[(row - 1) * kTextColumns + (column - 1)]; }
+};
+
+// A key in DOS form: a character, or character 0 and the scan code of an extended key.
+struct KeyEvent {
+    std::uint8_t character = 0;
+    std::uint8_t scanCode = 0;
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+// The whole mouse state after a change: buttons (bit 0 left, 1 right, 2 middle) and the
+// position in driver units (4 per pixel column, 1 per pixel row).
+struct MouseEvent {
+    std::uint8_t buttons = 0;
+    std::int16_t horizontal = 0;
+    std::int16_t vertical = 0;
+    friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+struct BreakEvent {};  // Ctrl-Break (Ctrl+C on Linux)
+struct CloseEvent {};  // the user closed the window or hung up the terminal
+using InputEvent = std::variant<KeyEvent, MouseEvent, BreakEvent, CloseEvent>;
+
+// What shows the emulated machine to the user and feeds it input. Backends know nothing
+// of the program: they draw video memory and translate their own events to InputEvent.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Show the current screen.
+    virtual void present(const VideoMemory& video) = 0;
+    // Wait at most timeout for one event; nothing on timeout.
+    virtual std::optional<InputEvent> waitForInput(std::chrono::milliseconds timeout) = 0;
+    // Whether a pointing device is there; decides whether the program uses a mouse.
+    virtual bool hasPointer() const = 0;
+    // Called once as the program ends, after the last write to the screen. A backend may keep
+    // a run-time error readable here before it closes.
+    virtual void programEnded(const VideoMemory& /*video*/, int /*exitCode*/, bool /*runError*/) {}
+};
+
+// The emulated PC: video memory, the keyboard buffer, the mouse and the Ctrl-Break flag.
+// The program's console, keyboard, mouse and graphics services (console.h, keyboard.h,
+// mouse.h, graphics.h) work on it; a backend only shows it and feeds it.
+class Machine {
+public:
+    explicit Machine(Backend* backend = nullptr) : backend_(backend) {}
+
+    VideoMemory video;
+
+    std::deque<KeyEvent> keyBuffer;   // keys typed and not yet read
+    std::uint8_t pendingScanCode = 0;  // an extended key's scan code between its two reads
+    std::array<std::uint8_t, 128> lineBuffer{};  // the line editor's buffer, keeps earlier lines
+    MouseEvent mouse;                 // the latest mouse state
+    bool breakRequested = false;      // Ctrl-Break seen, acted on at the next key read or write
+
+    Backend* backend() const { return backend_; }
+    bool hasPointer() const { return backend_ != nullptr && backend_->hasPointer(); }
+
+    // A write to video memory: it is shown no later than the next wait for input.
+    void touch() { screenChanged_ = true; }
+
+    // Shows what changed, then takes at most one event from the backend, waiting at most
+    // timeout: keys go to the key buffer, mouse states replace the mouse, a break sets the
+    // flag, a close ends the program with exit code 255. Returns whether an event came.
+    bool pumpInput(std::chrono::milliseconds timeout);
+
+    // Shows what changed now.
+    void present();
+
+private:
+    Backend* backend_;
+    bool screenChanged_ = true;
+    std::chrono::steady_clock::time_point lastPresent_{};
+};
+
+}  // namespace starchart

@@ -1,0 +1,59 @@
+#include "platform/program_end.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace starchart {
+
+std::string ComposeRunErrorReport(int number, CodeLocation where) {
+    char report[64];
+    std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.", number % 1000,
+                  static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
+    return report;
+}
+
+void StopWithRunError(int number, CodeLocation where) {
+    throw ProgramEnd(ProgramEnd::Kind::RunError, number, ComposeRunErrorReport(number, where));
+}
+
+// Host file errors and the numbers the report gives them, after the DOS codes the
+// program's users know:
+//   ENOENT                    2   file not found
+//   ENOTDIR                   3   path not found (a part of the path is no directory)
+//   EMFILE, ENFILE            4   too many open files
+//   EACCES, EPERM, EISDIR     5   access denied (also a directory where a file should be)
+//   ENOSPC, EDQUOT, EFBIG   101   disk write error (disk full, or a short write)
+//   EROFS                   150   write-protected disk
+//   ENXIO, ENODEV           152   drive not ready
+//   EIO                     162   general failure of the device
+//   anything else           162   general failure
+// A missing directory on the way to the file reports ENOENT on Linux; the callers that can
+// tell it apart (the parent directory does not exist) pass ENOTDIR for it.
+int RunErrorNumberForHostError(int hostError) {
+    switch (hostError) {
+        case ENOENT: return 2;
+        case ENOTDIR: return 3;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return 5;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return 101;
+        case EROFS: return 150;
+        case ENXIO:
+        case ENODEV: return 152;
+        default: return 162;
+    }
+}
+
+void StopWithFileError(int hostError, CodeLocation where) {
+    StopWithRunError(RunErrorNumberForHostError(hostError), where);
+}
+
+void EndProgram(int exitCode) {
+    throw ProgramEnd(exitCode == 0 ? ProgramEnd::Kind::Quit : ProgramEnd::Kind::Break, exitCode);
+}
+
+}  // namespace starchart

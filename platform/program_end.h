@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace starchart {
+
+// Where a failing check sits, printed in the run-time error report as SSSS:OOOO.
+struct CodeLocation {
+    std::uint16_t segment = 0;
+    std::uint16_t offset = 0;
+};
+
+// The one way the program ends: thrown by EndProgram, StopWithRunError and the console's
+// Ctrl-Break handling, caught only by the program's entry (and by tests), so that every
+// backend can restore its screen on the way out.
+class ProgramEnd : public std::exception {
+public:
+    enum class Kind { Quit, RunError, Break, Closed };
+
+    ProgramEnd(Kind kind, int exitCode, std::string report = {})
+        : kind_(kind), exitCode_(exitCode), report_(std::move(report)) {}
+
+    Kind kind() const { return kind_; }
+    int exitCode() const { return exitCode_; }
+    // "Runtime error 002 at 0002:001A." for a run-time error (no line end), else empty.
+    const std::string& report() const { return report_; }
+    const char* what() const noexcept override { return report_.empty() ? "program end" : report_.c_str(); }
+
+private:
+    Kind kind_;
+    int exitCode_;
+    std::string report_;
+};
+
+// "Runtime error NNN at SSSS:OOOO." with three decimal digits and upper-case hex.
+std::string ComposeRunErrorReport(int number, CodeLocation where);
+
+// Ends the program with the run-time error report and number as exit code.
+[[noreturn]] void StopWithRunError(int number, CodeLocation where);
+
+// Ends the program after a failed file operation; hostError is the errno of the failure.
+[[noreturn]] void StopWithFileError(int hostError, CodeLocation where);
+
+// The report's number for a host file error (see program_end.cpp for the table).
+int RunErrorNumberForHostError(int hostError);
+
+// Ends the program normally or with the given code, without a report.
+[[noreturn]] void EndProgram(int exitCode);
+
+}  // namespace starchart
