@@ -7,9 +7,13 @@
 namespace starchart {
 
 namespace {
-// Polling loops ask for input every few milliseconds; the screen need not be shown more
-// often than a display frame.
-constexpr auto kFrame = std::chrono::milliseconds(16);
+
+// The basic keyboard read drops extended keys above 84h (F11, F12, Ctrl+Up, ...), so they
+// never reach the program; a key with neither character nor scan code is no key at all.
+bool ReachesProgram(const KeyEvent& key) {
+    return key.character != 0 || (key.scanCode != 0 && key.scanCode <= 0x84);
+}
+
 }  // namespace
 
 void Machine::present() {
@@ -20,17 +24,23 @@ void Machine::present() {
 }
 
 bool Machine::pumpInput(std::chrono::milliseconds timeout) {
-    if (backend_ == nullptr) EndProgram(255);  // no one can ever type: nothing to wait for
-    if (screenChanged_ && (timeout >= kFrame || std::chrono::steady_clock::now() - lastPresent_ >= kFrame)) {
+    // No one can ever type: the program would wait for ever.
+    if (backend_ == nullptr) throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
+
+    // A polling loop asks every few milliseconds; the screen need not be shown more often
+    // than a display frame, but a real wait always shows the latest screen first.
+    const auto frame = backend_->minimumFrameInterval();
+    if (screenChanged_ && (timeout >= frame || std::chrono::steady_clock::now() - lastPresent_ >= frame)) {
         present();
     }
+
     std::optional<InputEvent> event = backend_->waitForInput(timeout);
     if (!event) return false;
     std::visit(
         [this](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, KeyEvent>) {
-                keyBuffer.push_back(e);
+                if (ReachesProgram(e)) keyBuffer.push_back(e);
             } else if constexpr (std::is_same_v<E, MouseEvent>) {
                 mouse = e;
             } else if constexpr (std::is_same_v<E, BreakEvent>) {

@@ -70,6 +70,9 @@ public:
     virtual std::optional<InputEvent> waitForInput(std::chrono::milliseconds timeout) = 0;
     // Whether a pointing device is there; decides whether the program uses a mouse.
     virtual bool hasPointer() const = 0;
+    // The shortest time between two presents while the program polls; a backend that must
+    // see every change (the headless one) says 0.
+    virtual std::chrono::milliseconds minimumFrameInterval() const { return std::chrono::milliseconds(16); }
     // Called once as the program ends, after the last write to the screen. A backend may keep
     // a run-time error readable here before it closes.
     virtual void programEnded(const VideoMemory& /*video*/, int /*exitCode*/, bool /*runError*/) {}
