@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -8,18 +10,55 @@
 
 namespace starchart {
 
+// Only the first 28 characters of a STARS.DAT line hold data.
+inline constexpr std::size_t kStarLineColumns = 28;
+
 // One STARS.DAT line (its first 28 characters count) as a star.
 StarRecord ConvertStarLine(std::string_view line);
 
-// Reads the bytes of a whole STARS.DAT: lines end at CR (a LF right after it belongs to the
-// line end), the data ends at the physical end or at Ctrl-Z.
+// Turns the bytes of STARS.DAT, handed over in pieces of any size, into stars of a table.
+// A line ends at CR, and a LF right after the CR belongs to the line end (a LF anywhere else
+// is an ordinary character). The data ends at the physical end or at Ctrl-Z. Every line,
+// empty ones too, is a star; a last line without line end is one as well.
+class StarCatalogueReader {
+public:
+    explicit StarCatalogueReader(StarTable& table) : table_(table) {}
+
+    void feed(std::string_view bytes);
+    // The physical end: a line still open is a star.
+    void finish();
+    // A Ctrl-Z has ended the data; later bytes are not looked at.
+    bool ended() const { return state_ == State::Ended; }
+
+private:
+    enum class State { LineStart, InLine, AfterCarriageReturn, Ended };
+    void endLine();
+
+    StarTable& table_;
+    State state_ = State::LineStart;
+    std::array<char, kStarLineColumns> line_{};
+    std::size_t lineLength_ = 0;
+};
+
+// Reads the bytes of a whole STARS.DAT.
 StarTable ReadStarCatalogue(std::string_view bytes);
 
-// Reads STARS.DAT from a file; a failed open or read ends the program with the run-time
-// error report. Reads in pieces, so long lines and large files need little memory.
-StarTable ReadStarCatalogueFile(const std::filesystem::path& path);
+// The host's file calls the catalogue is read with. Each returns -1 and sets errno on
+// failure, as the system calls do; tests put in calls that fail.
+struct HostFileCalls {
+    int (*openForReading)(const char* path);
+    long (*read)(int descriptor, void* buffer, std::size_t count);
+    int (*close)(int descriptor);
+};
+const HostFileCalls& SystemFileCalls();
 
-// Shows the start screen, then reads directory/STARS.DAT.
+// Reads STARS.DAT from a file in pieces of a fixed size, so a file of long lines or of
+// millions of lines needs no memory beyond its table. A failed open, read or close ends
+// the program with the run-time error report.
+StarTable ReadStarCatalogueFile(const std::filesystem::path& path,
+                                const HostFileCalls& calls = SystemFileCalls());
+
+// Shows the start screen, then reads directory/STARS.DAT into table.
 void LoadStarCatalogue(Machine& machine, const std::filesystem::path& directory, StarTable& table);
 
 }  // namespace starchart

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ public:
 
     friend constexpr bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
     friend constexpr bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+    friend constexpr bool operator==(const FixedText& a, const char* b) { return a.view() == std::string_view(b); }
+
+    friend std::ostream& operator<<(std::ostream& out, const FixedText& text) { return out << text.view(); }
 
 private:
     std::array<char, Capacity> chars_{};
