@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace starchart {
 
@@ -19,7 +20,10 @@ void StopWithRunError(int number, CodeLocation where) {
 // Host file errors and the numbers the report gives them, after the DOS codes the
 // program's users know:
 //   ENOENT                    2   file not found
-//   ENOTDIR                   3   path not found (a part of the path is no directory)
+//   ENOENT, directory missing 3   path not found (RunErrorNumberForFileError tells them apart)
+//   ENOTDIR, ENAMETOOLONG,
+//   ELOOP                     3   path not found (a part of the path is no directory, or
+//                                 the path cannot be followed)
 //   EMFILE, ENFILE            4   too many open files
 //   EACCES, EPERM, EISDIR     5   access denied (also a directory where a file should be)
 //   ENOSPC, EDQUOT, EFBIG   101   disk write error (disk full, or a short write)
@@ -27,12 +31,12 @@ void StopWithRunError(int number, CodeLocation where) {
 //   ENXIO, ENODEV           152   drive not ready
 //   EIO                     162   general failure of the device
 //   anything else           162   general failure
-// A missing directory on the way to the file reports ENOENT on Linux; the callers that can
-// tell it apart (the parent directory does not exist) pass ENOTDIR for it.
 int RunErrorNumberForHostError(int hostError) {
     switch (hostError) {
         case ENOENT: return 2;
-        case ENOTDIR: return 3;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return 3;
         case EMFILE:
         case ENFILE: return 4;
         case EACCES:
@@ -48,8 +52,24 @@ int RunErrorNumberForHostError(int hostError) {
     }
 }
 
+// Linux reports a missing directory on the way to a file as ENOENT, like a missing file;
+// the file's directory decides which of the two it was.
+int RunErrorNumberForFileError(int hostError, const std::filesystem::path& file) {
+    if (hostError == ENOENT) {
+        std::filesystem::path directory = file.parent_path();
+        if (directory.empty()) directory = ".";
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(directory, ignored)) return 3;
+    }
+    return RunErrorNumberForHostError(hostError);
+}
+
 void StopWithFileError(int hostError, CodeLocation where) {
     StopWithRunError(RunErrorNumberForHostError(hostError), where);
+}
+
+void StopWithFileError(int hostError, CodeLocation where, const std::filesystem::path& file) {
+    StopWithRunError(RunErrorNumberForFileError(hostError, file), where);
 }
 
 void EndProgram(int exitCode) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace starchart {
@@ -42,9 +43,15 @@ std::string ComposeRunErrorReport(int number, CodeLocation where);
 
 // Ends the program after a failed file operation; hostError is the errno of the failure.
 [[noreturn]] void StopWithFileError(int hostError, CodeLocation where);
+// The same for an operation on file, which tells a missing directory on the way to it
+// (path not found) from a missing file.
+[[noreturn]] void StopWithFileError(int hostError, CodeLocation where,
+                                    const std::filesystem::path& file);
 
 // The report's number for a host file error (see program_end.cpp for the table).
 int RunErrorNumberForHostError(int hostError);
+// The same for an operation on file: ENOENT with the file's directory missing is 3.
+int RunErrorNumberForFileError(int hostError, const std::filesystem::path& file);
 
 // Ends the program normally or with the given code, without a report.
 [[noreturn]] void EndProgram(int exitCode);
