@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "catalogue/star_table.h"
+#include "chart/plotted_table.h"
+#include "chart/view_geometry.h"
+#include "interaction/crosshair.h"
+#include "setup/setup_fields.h"
+#include "text/fixed_text.h"
+
+namespace starchart {
+
+// Everything the program keeps for the whole run.
+struct ProgramState {
+    std::filesystem::path directory;  // where STARS.DAT and SETUP are
+    StarTable stars;
+    SetupFields fields;
+    ObserverValues values;
+    ViewGeometry geometry;    // rewritten for every chart
+    PlottedTable plotted;     // rewritten for every chart
+    CrosshairState crosshair;
+    std::uint8_t menuSelection = 1;
+    std::uint8_t mousePresent = 0;  // non-zero: the mouse is used
+    FixedText<80> blankLine;        // wipes a menu row
+};
+
+// Start-up: the blank line, the text screen, the mouse decision, STARS.DAT and SETUP.
+void StartUp(Machine& machine, ProgramState& state);
+
+// Menu and chart in turn until the user quits; then clears the text screen.
+void RunMainLoop(Machine& machine, ProgramState& state);
+
+}  // namespace starchart

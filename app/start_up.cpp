@@ -1,0 +1,27 @@
+#include <string>
+
+#include "app/program_state.h"
+#include "catalogue/star_catalogue.h"
+#include "platform/console.h"
+#include "platform/mouse.h"
+#include "setup/setup_file.h"
+
+namespace starchart {
+
+namespace {
+const std::string kTwentyBlanks(20, ' ');
+}  // namespace
+
+void StartUp(Machine& machine, ProgramState& state) {
+    state.blankLine = kTwentyBlanks + kTwentyBlanks + kTwentyBlanks + kTwentyBlanks;
+    SetTextMode(machine);
+    SetTextColours(machine, 6, 0);
+    // There is no DOS version to ask here: the mouse is probed whenever the backend has a
+    // pointing device, and the reset's answer decides.
+    state.mousePresent = machine.hasPointer() ? ResetMouse(machine) : 0;
+    LoadStarCatalogue(machine, state.directory, state.stars);
+    LoadSetup(state.directory / "SETUP", state.fields, state.values);
+    state.menuSelection = 1;
+}
+
+}  // namespace starchart

@@ -1,0 +1,63 @@
+#include "interaction/star_identification.h"
+
+#include "catalogue/naming.h"
+#include "platform/console.h"
+
+namespace starchart {
+
+namespace {
+
+// Squared distance in whole pixels: each difference is a 16-bit value, squared in 32 bits.
+std::int32_t SquaredDistance(std::int16_t x, std::int16_t y, const PlottedStar& star) {
+    const std::int32_t dx = static_cast<std::int16_t>(x - star.x);
+    const std::int32_t dy = static_cast<std::int16_t>(y - star.y);
+    return dx * dx + dy * dy;
+}
+
+// The recorded entry nearest (x, y), 1-based; ties keep the lower entry, the star drawn first.
+std::int32_t NearestEntry(const PlottedTable& plotted, std::int16_t x, std::int16_t y) {
+    std::int32_t best = 1;
+    std::int32_t bestDistance = SquaredDistance(x, y, plotted.entry(1));
+    for (std::int32_t i = 2; i <= plotted.recordedCount(); ++i) {
+        const std::int32_t distance = SquaredDistance(x, y, plotted.entry(i));
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void IdentifyStar(Machine& machine, const StarTable& stars, const PlottedTable& plotted,
+                  std::int16_t x, std::int16_t y) {
+    SetTextMode(machine);
+    SetTextColours(machine, 6, 0);
+    if (plotted.recordedCount() < 1) {
+        WriteText(machine, "No star is plotted on this chart.");
+        WriteLineEnd(machine);
+        return;
+    }
+
+    const FixedText<6>& code = stars[plotted.entry(NearestEntry(plotted, x, y)).starIndex].code;
+    const Designation designation = ComposeDesignation(code);
+    if (!designation.constellationFound) {
+        WriteText(machine, "Constellation not found.");
+        WriteLineEnd(machine);
+        WriteLineEnd(machine);
+    }
+    const auto properName = FindProperName(code);
+    WriteText(machine, "The selected star is ");
+    if (properName) {
+        WriteText(machine, properName->view());
+        WriteText(machine, " (");
+        WriteText(machine, designation.text.view());
+        WriteText(machine, ")");
+    } else {
+        WriteText(machine, designation.text.view());
+    }
+    WriteLineEnd(machine);
+}
+
+}  // namespace starchart
