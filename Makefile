@@ -1,8 +1,10 @@
 # make run     builds starchart and starts it on the bundled catalogue and setup, in run/
 # make test    builds everything and runs the tests
+# make catalogue MAG=8   writes every star to magnitude 8 to catalogues/STARS-mag8.DAT
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
+MAG ?= 8
 
 .PHONY: all build run test bench catalogue install clean
 
@@ -24,6 +26,11 @@ test:
 
 bench: build
 	$(BUILD)/bench/starchart_bench
+
+catalogue:
+	@scripts/install-deps data
+	mkdir -p catalogues
+	tools/make-catalogue --magnitude $(MAG) catalogues/STARS-mag$(MAG).DAT
 
 install: build
 	cmake --install $(BUILD)

@@ -1,0 +1,101 @@
+"""The chart's clock, projection and setup rules as the accuracy tool computes them."""
+
+import datetime
+import math
+import unittest
+
+import numpy as np
+
+import tool_fixtures  # noqa: F401  (puts tools/ on the path)
+from starcat import accuracy, chart_model
+from starcat.setup_file import ObserverValues, normalise, read_setup_texts
+
+
+class Clock(unittest.TestCase):
+    def test_day_numbers_run_through_the_four_year_cycle(self):
+        cases = [((1, 1, 89), 0), ((3, 1, 88), 1155), ((2, 29, 88), 1154), ((12, 31, 88), 1460),
+                 ((1, 1, 90), 365),
+                 # year 0 is a leap year of the cycle like 4 and 96
+                 ((1, 1, 0), 1095), ((3, 1, 0), 1155), ((3, 1, 4), 1155)]
+        for (month, day, year), number in cases:
+            with self.subTest(date=(month, day, year)):
+                values = ObserverValues(month=month, day=day, year=year)
+                self.assertEqual(chart_model.day_number(values), number)
+
+    def test_sidereal_offset(self):
+        start = ObserverValues(month=1, day=1, year=89)
+        self.assertAlmostEqual(chart_model.view_geometry(start).sidereal_offset, 4.532838682,
+                               places=12)
+        later = ObserverValues(month=1, day=1, year=93)
+        self.assertAlmostEqual(chart_model.view_geometry(later).sidereal_offset, 4.532838682,
+                               places=12)
+        # an hour later on the clock and a zone one hour further west each take pi/12 off;
+        # the year angle counts the clock hour only
+        evening = ObserverValues(month=1, day=1, year=89, hour=1, zone_hours=1)
+        expected = (4.532838682 - 0.2617993878 - 2 * math.pi / 24 - (1 / 24 / 365.25) * 6.283185307)
+        self.assertAlmostEqual(chart_model.view_geometry(evening).sidereal_offset,
+                               expected, places=9)
+
+
+class Projection(unittest.TestCase):
+    def geometry(self, azimuth, altitude, zoom=1.0):
+        values = ObserverValues(latitude=40.0, month=1, day=1, year=89, azimuth=azimuth,
+                                altitude=altitude, zoom=zoom)
+        return chart_model.view_geometry(values)
+
+    def test_a_star_at_the_view_centre_is_in_the_middle_and_east_is_left_facing_south(self):
+        geometry = self.geometry(180.0, 30.0)
+        centre = chart_model.horizontal_to_direction(math.radians(180.0), math.radians(30.0))
+        x, y, in_field = chart_model.project_direction(geometry, *map(np.array, centre))
+        self.assertAlmostEqual(float(x), 159.5)
+        self.assertAlmostEqual(float(y), 99.5)
+        self.assertTrue(in_field)
+        east_of_south = chart_model.horizontal_to_direction(math.radians(175.0), math.radians(30.0))
+        higher = chart_model.horizontal_to_direction(math.radians(180.0), math.radians(34.0))
+        x, _, _ = chart_model.project_direction(geometry, *map(np.array, east_of_south))
+        _, y, _ = chart_model.project_direction(geometry, *map(np.array, higher))
+        self.assertLess(float(x), 159.5)
+        self.assertLess(float(y), 99.5)
+
+    def test_the_field_edges_are_left_out(self):
+        geometry = self.geometry(0.0, 0.0)
+        # u = X / D: a direction at tan(angle) = 1/6 to the left lies on the edge
+        for tangent, inside in [(0.1666, True), (0.16666666666, False), (0.17, False)]:
+            with self.subTest(tangent=tangent):
+                angle = math.atan(tangent)
+                a, n, z = (np.array([-math.sin(angle)]), np.array([math.cos(angle)]),
+                           np.array([0.0]))
+                _, _, in_field = chart_model.project_direction(geometry, a, n, z)
+                self.assertEqual(bool(in_field[0]), inside)
+
+
+class Setups(unittest.TestCase):
+    def test_texts_are_read_and_normalised_as_the_chart_does(self):
+        data = b"45.25\r\n45.25\r\n2/30/88\r\n1:30 PM\r\nEDT\r\n360\r\n95\r\n.5"
+        texts = read_setup_texts(data)
+        self.assertEqual(texts, ["45.2", "45.25", "2/30/88", "1:30 PM", "EDT", "360", "95", ".5"])
+        values, canonical = normalise(texts)
+        self.assertEqual(canonical, ["45.2", " 45.3", "2/29/88", "01:30 PM", "EDT", " 0.0",
+                                     "90.0", " 0.5"])
+        self.assertEqual((values.hour, values.minute, values.zone_hours), (13, 30, 4))
+        self.assertEqual(values.longitude, 45.25)
+        empty, canonical = normalise(read_setup_texts(b""))
+        self.assertEqual(canonical, [" 0.0", "  0.0", "1/1/0", "12:00 AM", "GMT", " 0.0",
+                                     " 0.0", " 0.1"])
+
+    def test_two_digit_years_and_the_zone_make_the_greenwich_time(self):
+        cases = [((1, 15, 27, 21, 0, 5), datetime.datetime(2027, 1, 16, 2, 0)),
+                 ((12, 31, 88, 23, 30, 8), datetime.datetime(1989, 1, 1, 7, 30)),
+                 ((6, 1, 49, 0, 0, 0), datetime.datetime(2049, 6, 1)),
+                 ((6, 1, 50, 0, 0, -1), datetime.datetime(1950, 5, 31, 23, 0))]
+        for (month, day, year, hour, minute, zone), instant in cases:
+            with self.subTest(year=year):
+                values = ObserverValues(month=month, day=day, year=year, hour=hour,
+                                        minute=minute, zone_hours=zone)
+                self.assertEqual(accuracy.utc_instant(values), instant)
+        with self.assertRaises(accuracy.AccuracyError):
+            accuracy.utc_instant(ObserverValues(year=-5))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,100 @@
+"""tools/sky-accuracy: the chart's positions against astropy's true sky."""
+
+import math
+import re
+import unittest
+from unittest import mock
+
+import numpy as np
+
+import tool_fixtures
+from astropy.time import Time
+from starcat import accuracy, astro, chart_model, sources
+from starcat.catalogue_format import read_catalogue_file
+from starcat.setup_file import encode_setup, normalise
+
+ORION_2026 = ["40.0", " 75.2", "1/15/26", "09:00 PM", "EST", "160.0", "45.0", " 0.3"]
+
+
+class SkyAccuracy(tool_fixtures.SmallInputs):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.setup = cls.directory / "SETUP"
+        cls.setup.write_bytes(encode_setup(ORION_2026))
+
+    def measure(self, catalogue, *options):
+        result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, catalogue,
+                                        *options)
+        found = re.search(r"(\d+) stars, (\d+) found .* equinox J([\d.]+)", result.stdout)
+        error = re.search(r"median ([\d.]+)' \(([\d.]+) px\), 95th percentile ([\d.]+)'",
+                          result.stdout)
+        self.assertIsNotNone(found, result.stdout)
+        self.assertIsNotNone(error, result.stdout)
+        return (int(found[1]), int(found[2]), float(found[3]), float(error[1]),
+                float(error[3]))
+
+    def test_the_truth_agrees_with_a_chart_whose_clock_is_exact(self):
+        # With positions for the date and the true sidereal time in place of the chart's
+        # clock, only the file's rounding and aberration remain.
+        path = self.make_catalogue("exact.dat", "--count", "100", "--epoch", "2026.0",
+                                   "--equinox", "2026.0")
+        records = read_catalogue_file(path)
+        stars = sources.read_kstars(self.kstars)
+        match = accuracy.match_catalogue(records, stars)
+        self.assertTrue(np.all(match.source >= 0))
+        coordinates = astro.source_coordinates(stars)[match.source]
+        values, _ = normalise(ORION_2026)
+        instant = Time(accuracy.utc_instant(values), scale="utc")
+        true_lst = astro.quietly(instant.sidereal_time)(
+            "apparent", longitude=-values.longitude).rad
+        program_geometry = chart_model.view_geometry
+
+        def exact_clock(observer):
+            geometry = program_geometry(observer)
+            geometry.sidereal_offset = (-true_lst) % (2 * math.pi)
+            return geometry
+
+        with mock.patch.object(chart_model, "view_geometry", exact_clock):
+            errors = accuracy.setup_errors(records, coordinates, values)
+        self.assertGreater(len(errors.arcminutes), 10)
+        self.assertLess(float(np.max(errors.arcminutes)), 1.5)
+        # and with the chart's own clock the stars are off by its lag
+        errors = accuracy.setup_errors(records, coordinates, values)
+        self.assertGreater(float(np.median(errors.arcminutes)), 20.0)
+
+    def test_an_older_equinox_makes_up_for_the_clock_and_the_equinox_is_recognised(self):
+        errors = {}
+        for equinox in (2026.0, 1972.0):
+            path = self.make_catalogue(f"equinox{equinox}.dat", "--count", "100",
+                                       "--equinox", equinox)
+            with self.subTest(equinox=equinox):
+                stars, found, fitted, median, high = self.measure(path, self.setup)
+                self.assertEqual((stars, found), (100, 100))
+                self.assertAlmostEqual(fitted, equinox, delta=1.0)
+                errors[equinox] = (median, high)
+        self.assertLess(errors[1972.0][0], errors[2026.0][0] / 2)
+        self.assertLess(errors[1972.0][1], errors[2026.0][1])
+
+    def test_survey_and_bad_setups(self):
+        path = self.make_catalogue("survey.dat", "--count", "100")
+        result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--survey",
+                                        "8", path)
+        self.assertRegex(result.stdout, r"8 setups, 2020-2035, zoom 0\.5: median [\d.]+'")
+        # the spread is the same on every run, so the figures are too
+        self.assertEqual([texts for _, texts in accuracy.survey_setups(8)],
+                         [texts for _, texts in accuracy.survey_setups(8)])
+        future = self.directory / "SETUP-negative-year"
+        future.write_bytes(encode_setup(ORION_2026[:2] + ["1/15/-5"] + ORION_2026[3:]))
+        result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, path, future,
+                                        check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("year -5 names no calendar year", result.stderr)
+        missing = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, path,
+                                         self.directory / "none", check=False)
+        self.assertEqual(missing.returncode, 1)
+        self.assertIn("sky-accuracy:", missing.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
