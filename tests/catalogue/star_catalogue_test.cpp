@@ -70,6 +70,11 @@ TEST(ReadStarCatalogue, EndsOfDataAndLinesMeetCorrectly) {
         // Ctrl-Z after column 28 still ends the data.
         {"ALPCMA 06451-1643 -1.4  0.00 tail\x1A\r\nBETORI\r\n", {"ALPCMA"}},
         {"ALPCMA 06451-1643 -1.4  0.00 tail\r\nBETORI", {"ALPCMA", "BETORI"}},
+        // Past column 28 a LF is skipped like any other character: only the CR ends the line.
+        {"ALPCMA 06451-1643 -1.4  0.00\nBETORI\r\nGAMORI", {"ALPCMA", "GAMORI"}},
+        {"\r\n\r\n", {"", ""}},
+        {"\r\x1A", {""}},
+        {"ALPCMA\r\n\n\x1A", {"ALPCMA", "\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.fixture)));

@@ -153,6 +153,16 @@ TEST(NormaliseDate, LimitsMonthAndDayAndKeepsTheTypedYear) {
         {"4/15/1988", "4/15/19", 4, 15, 19},  // arrives as '4/15/198'
         {"12/25/8a", "12/25/0", 12, 25, 0},
         {"70000/1/88", "12/1/0", 12, 1, 0},  // arrives as '70000/1/'; 70000 keeps 4464
+        {"1/", "1/1/0", 1, 1, 0},            // one "/" at the end: year and day are empty
+        {"/5", "1/1/5", 1, 1, 5},            // an empty month; 5 is the year
+        {"//", "1/1/0", 1, 1, 0},
+        {"1//88", "1/1/88", 1, 1, 88},
+        {"/1/88", "1/1/88", 1, 1, 88},
+        {"12/31/99x", "12/31/99", 12, 31, 99},  // arrives as '12/31/99'
+        {"1/5/ 8", "1/5/8", 1, 5, 8},           // the year's two characters, blank first
+        {"12/31/-9", "12/31/-9", 12, 31, -9},
+        {"1/32/88", "1/31/88", 1, 31, 88},
+        {"$C/$1F/8", "12/31/8", 12, 31, 8},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE("typed '" + c.typed + "'");
@@ -189,6 +199,16 @@ TEST(NormaliseTime, ReadsTheTwelveHourClockIntoTheTwentyFourHourOne) {
         {" 5:30 PM", "05:00 AM", 5, 0},  // the blank in front ends the minutes at once
         {"-1:00 AM", "12:00 AM", -1, 0},
         {"", "12:00 AM", 0, 0},
+        {"0:30 PM", "12:30 PM", 12, 30},   // hour 0 in the afternoon is noon
+        {"12:30 PMX", "12:30 PM", 12, 30},  // arrives as '12:30 PM'
+        {"11:30 P", "11:30 PM", 23, 30},    // a one-letter marker is none; 11 is evening
+        {"6: 5 AM", "06:00 AM", 6, 0},      // the blank ends the minutes; marker '5 '
+        // No colon: the hour reads an empty text and the minutes run up to the blank.
+        {"5 30", "12:05 AM", 0, 5},
+        {"12 PM", "12:12 PM", 12, 12},
+        {"530", "12:00 AM", 0, 0},
+        // No blank: the marker is the first two characters.
+        {"PM", "12:00 PM", 12, 0},
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE("typed '" + c.typed + "'");

@@ -21,12 +21,16 @@ TEST(ParseInteger, ReadsWholeNumbersAndRejectsEverythingElse) {
         {"-$10", -16},      {"$FFFF", -1},    {"$7FFFFFFF", -1},   {"32767", 32767},
         {"-32768", -32768}, {"32768", -32768}, {"70000", 4464},    {"40000", -25536},
         {"-70000", -4464},  {"2147483647", -1},
+        {"-$1F", -31},      {"+$1F", 31},     {"32766", 32766},    {"65535", -1},
+        {"65536", 0},       {"65537", 1},     {"-32769", 32767},   {"-2147483647", 1},
+        {"-0", 0},          {"$10000", 0},
         // Not whole numbers.
         {"", 0},            {" ", 0},         {"7 ", 0},           {"\t7", 0},
         {"+", 0},           {"-", 0},         {"$", 0},            {"-$", 0},
         {"1.5", 0},         {"1e3", 0},       {"12a", 0},          {"$1G", 0},
         {"- 7", 0},         {"++7", 0},       {"2147483648", 0},   {"-2147483648", 0},
         {"$80000000", 0},   {"99999999999999999999999", 0},        {"7\r", 0},
+        {"$g", 0},          {"$-1", 0},       {"$ 1", 0},          {"+-7", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseInteger(c.text), c.expected) << "text '" << c.text << "'";
@@ -46,13 +50,16 @@ TEST(ParseReal, ReadsDecimalNumbersAndRejectsEverythingElse) {
         {"+0.65", 0.65},  {"-.04", -0.04},    {"-.06", -0.06},    {"9.96", 9.96},
         {"0.1", 0.1},     {"123456789012", 123456789012.0},       {".e5", 0},
         {"1e38", 1e38},     {"00001.5000", 1.5},
+        {"+.5", 0.5},     {"5.e3", 5000},     {"1e+5", 100000},   {"05E-1", 0.5},
+        {" +5", 5},       {"1e-0", 1},        {"1e0063", 0},
         // Not numbers.
         {"", 0},          {" ", 0},           {"12 ", 0},         {"1.2.3", 0},
         {"1,5", 0},       {"5e", 0},          {"5e+", 0},         {"e5", 0},
         {"-", 0},         {"+", 0},           {"\t1", 0},         {"1 2", 0},
         {"1e63", 0},       {"1e64", 0},      {"1e-64", 0},       {"1e999999999999", 0}, {"--1", 0},
         {"9e38", 0},      {"1.8e38", 0},      {"0x10", 0},        {"inf", 0},
-        {"nan", 0},
+        {"nan", 0},       {"1E", 0},          {"+ 5", 0},         {"5 e3", 0},
+        {"5e 3", 0},      {"e", 0},           {"   ", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseReal(c.text), c.expected) << "text '" << c.text << "'";
@@ -60,7 +67,7 @@ TEST(ParseReal, ReadsDecimalNumbersAndRejectsEverythingElse) {
 }
 
 TEST(ParseReal, KeepsTheRealRangeAndGivesNoNegativeZero) {
-    // The largest real is (2 - 2^-39) * 2^126 = 1.7014118346046923e38; 2^-128 the smallest.
+    // The largest real is (2 - 2^-39) * 2^126 = 1.7014118346031449e38; 2^-128 the smallest.
     EXPECT_EQ(ParseReal("1.7e38"), 1.7e38);
     EXPECT_EQ(ParseReal("-1.7e38"), -1.7e38);
     EXPECT_EQ(ParseReal("1.7014118346e38"), 1.7014118346e38);
@@ -124,6 +131,12 @@ TEST(FormatFixed, CutsToTwelveDigitsThenRoundsHalvesAwayFromZero) {
         {999999999999.5, 1, 0, "999999999999"},
         {999999999999, 1, 0, "999999999999"},
         {0.999999999999, 1, 11, "1.00000000000"},
+        // What the normalisers meet: the cut keeps twelve digits, the rounding may carry.
+        {89.99999999999, 4, 1, "90.0"},    {359.999999999999, 4, 1, "360.0"},
+        {359.94999999999, 4, 1, "359.9"},  {1e-5, 4, 1, " 0.0"},
+        {-1e-5, 4, 1, "-0.0"},             {-0.05, 4, 1, "-0.1"},  // the double lies above -0.05
+        {99.95, 5, 1, "100.0"},            {9.95, 1, 0, "10"},
+        {0.0499999999999, 4, 1, " 0.0"},   {-90, 4, 1, "-90.0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
