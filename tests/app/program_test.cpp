@@ -16,7 +16,10 @@ TEST(StartUp, AMissingCatalogueEndsWithTheReportOnTheStartScreen) {
     EXPECT_TRUE(backend.endedWithRunError());
     const VideoMemory& screen = backend.finalScreen();
     EXPECT_NE(TextRow(screen, 1), "") << "credits";
+    EXPECT_NE(TextRow(screen, 2), "") << "credits";
     EXPECT_EQ(TextRow(screen, 3), "");
+    EXPECT_EQ(AttributeAt(screen, 1, 1), 0x06) << "the start screen is brown on black";
+    EXPECT_EQ(AttributeAt(screen, 21, 4), 0x06);
     EXPECT_EQ(TextRow(screen, 4), "Reading in star data.Runtime error 002 at 0002:001A.") << ScreenText(screen);
     EXPECT_EQ(screen.cursorRow, 5);
     EXPECT_EQ(screen.cursorColumn, 1);
@@ -61,6 +64,36 @@ TEST(StartUp, OpensTheMenuOnLatitudeAndQuitClearsTheScreenWithExitCode0) {
     }
     EXPECT_EQ(end.cursorColumn, 1);
     EXPECT_EQ(end.cursorRow, 1);
+}
+
+TEST(MainLoop, PlotStarsAgainDrawsAFreshChartFromTheEditedSetup) {
+    Script script;
+    PlotFromStart(script).capture("first chart").type("M");
+    for (int item = 11; item > 7; --item) script.up();  // to "altitude"
+    script.enter().line("30");
+    for (int item = 7; item < 11; ++item) script.down();
+    script.enter().capture("second chart").type("M");
+    QuitFromPlotStars(script);
+    HeadlessBackend backend(script);
+    ASSERT_EQ(RunWithFixtures(backend).exitCode, 0);
+    ASSERT_FALSE(backend.ranOutOfScript());
+
+    Machine expected;
+    {
+        SetupFields fields;
+        ObserverValues values;
+        LoadSetup(AppFixture("SETUP"), fields, values);
+        fields.altitudeText = "30";
+        NormaliseAltitude(fields, values);
+        const StarTable stars = ReadStarCatalogueFile(AppFixture("STARS.DAT"));
+        ViewGeometry geometry;
+        PlottedTable plotted;
+        DrawChart(expected, stars, values, geometry, plotted);
+    }
+    const VideoMemory& second = backend.capture("second chart");
+    ASSERT_EQ(second.mode, VideoMode::Graphics);
+    EXPECT_TRUE(second.page == expected.video.page) << "the chart follows the altitude typed in the menu";
+    EXPECT_FALSE(second.page == backend.capture("first chart").page);
 }
 
 struct BreakCase {

@@ -166,6 +166,34 @@ TEST(ChartView, ByMouseAClickCrossesTheMouseSteersAndClicksSelectAndReturn) {
     EXPECT_TRUE(IsHighlighted(backend.capture("menu after the chart"), 14, 10));
 }
 
+// The first pass draws the cross at the stored centre; the mouse's position counts from the
+// next pass. Keys typed meanwhile wait for the chart view.
+TEST(ChartView, WithAMouseTheCrossStartsAtTheStoredCentreAndKeysWait) {
+    Script script;
+    PlotFromStart(script).capture("chart").mouseToPixel(60, 40);
+    script.idle(2).press().idle(4).release().capture("first pass");
+    script.type("S").idle(2).capture("followed the mouse");
+    ClickLeft(script);
+    ClickLeft(script).mouseToPixel(200, 150);
+    script.idle(2).press().idle(4).release().capture("second crossing");
+    ClickLeft(script);
+    ClickLeft(script).type("M");
+    QuitFromPlotStars(script);
+    HeadlessBackend backend(script, /*pointer=*/true);
+    ASSERT_EQ(RunWithFixtures(backend).exitCode, 0);
+    ASSERT_FALSE(backend.ranOutOfScript());
+
+    const GraphicsPage& chart = backend.capture("chart").page;
+    const VideoMemory& first = backend.capture("first pass");
+    ExpectCrossAt(first, 160, 100);
+    EXPECT_EQ(PixelAt(first, 60, 40), chart[40 * kScreenWidth + 60]);
+    const VideoMemory& followed = backend.capture("followed the mouse");
+    ExpectCrossAt(followed, 60, 40);
+    EXPECT_EQ(PixelAt(followed, 160, 100), chart[100 * kScreenWidth + 160]) << "a typed S does not select";
+    ExpectCrossAt(backend.capture("second crossing"), 60, 40);
+    EXPECT_EQ(PixelAt(backend.capture("second crossing"), 200, 150), chart[150 * kScreenWidth + 200]);
+}
+
 TEST(ChartView, WithoutAStarOnTheChartTheNameScreenSaysSoAndReturnsAsUsual) {
     WorkDirectory directory;
     directory.write("STARS.DAT", "");

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "setup/menu.h"
@@ -191,6 +195,80 @@ TEST(Menu, SaveWritesTheFieldsAsShownAndReloadReadsTheFileBack) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"SETUP", "STARS.DAT"})) << "no file is left beside SETUP";
 }
+
+// Does something to the working directory at the first wait for input, when start-up has
+// read SETUP and the menu is on the screen, as another program might meanwhile.
+class MeddlingBackend : public HeadlessBackend {
+public:
+    MeddlingBackend(Script script, std::function<void()> meddle)
+        : HeadlessBackend(std::move(script)), meddle_(std::move(meddle)) {}
+    std::optional<InputEvent> waitForInput(std::chrono::milliseconds timeout) override {
+        if (meddle_) std::exchange(meddle_, nullptr)();
+        return HeadlessBackend::waitForInput(timeout);
+    }
+
+private:
+    std::function<void()> meddle_;
+};
+
+struct FileErrorCase {
+    const char* what;
+    int upsFromLatitude;  // to the item chosen
+    const char* itemName;
+    int exitCode;
+    void (*meddle)(const std::filesystem::path& setup);
+};
+
+void PrintTo(const FileErrorCase& c, std::ostream* out) { *out << c.what; }
+
+class MenuFileError : public ::testing::TestWithParam<FileErrorCase> {};
+
+TEST_P(MenuFileError, EndsWithTheReportBehindTheChosenItemOnTheMenu) {
+    const FileErrorCase& c = GetParam();
+    WorkDirectory directory;
+    directory.copyFixture("STARS.DAT");
+    directory.copyFixture("SETUP");
+    const std::string setupBytes = directory.read("SETUP");
+    Script script;
+    for (int i = 0; i < c.upsFromLatitude; ++i) script.up();
+    script.enter();
+    const std::filesystem::path setup = directory.path() / "SETUP";
+    MeddlingBackend backend(script, [&] { c.meddle(setup); });
+    const Outcome outcome = RunIn(directory, backend);
+
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_TRUE(backend.endedWithRunError());
+    EXPECT_FALSE(backend.ranOutOfScript());
+    const VideoMemory& screen = backend.finalScreen();
+    const auto rows = MenuRows(false);
+    const int itemRow = 16 - c.upsFromLatitude;  // one up from latitude is quit, on row 15
+    ASSERT_FALSE(outcome.standardError.empty());
+    const std::string report = outcome.standardError.substr(0, outcome.standardError.size() - 1);
+    EXPECT_EQ(report.rfind("Runtime error 00" + std::to_string(c.exitCode) + " at ", 0), 0u) << report;
+    EXPECT_EQ(TextRow(screen, itemRow), c.itemName + report) << ScreenText(screen);
+    EXPECT_EQ(screen.cursorRow, itemRow + 1);
+    EXPECT_EQ(screen.cursorColumn, 1);
+    for (int row = 4; row <= 22; ++row) {
+        if (row != itemRow) {
+            EXPECT_EQ(TextRow(screen, row), rows[row]) << "row " << row;
+        }
+    }
+    // Nothing was written: a SETUP still there keeps its bytes.
+    if (std::filesystem::exists(setup)) {
+        EXPECT_EQ(directory.read("SETUP"), setupBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, MenuFileError,
+    ::testing::Values(
+        FileErrorCase{"reload after SETUP went away", 3, "reload setup", 2,
+                      [](const std::filesystem::path& setup) { std::filesystem::remove(setup); }},
+        FileErrorCase{"save over a read-only SETUP", 4, "save setup", 5, [](const std::filesystem::path& setup) {
+                          std::filesystem::permissions(setup, std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::others_read);
+                      }}));
 
 }  // namespace
 }  // namespace starchart::testing
