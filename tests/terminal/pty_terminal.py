@@ -1,0 +1,183 @@
+"""Runs a program in a pseudo-terminal and keeps a pyte screen of what it shows.
+
+The program gets the pseudo-terminal as its controlling terminal, stdin, stdout and stderr;
+the test types by writing to the master side and reads the screen through pyte, which can
+answer the device-attributes question as a VT102 does (no sixel: symbols are shown).
+"""
+
+import fcntl
+import os
+import select
+import shutil
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+
+import pyte
+
+CSI = "\x1b["
+FRAME_END = b"\x1b[?2026l"
+
+
+class PtyTerminal:
+    def __init__(self, program, directory, columns=80, rows=25, term="xterm-256color",
+                 answers_queries=True, answers=()):
+        """answers: (question, answer) byte pairs, for a terminal that knows more than
+        pyte; each question is answered once, in the order the questions came."""
+        self.columns, self.rows = columns, rows
+        self.master, self.slave = os.openpty()
+        self._set_size(columns, rows)
+        self.screen = pyte.Screen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        if answers_queries:
+            self.screen.write_process_input = lambda text: os.write(self.master, text.encode())
+        else:
+            self.screen.write_process_input = lambda text: None
+        self.output = bytearray()
+        self.answers = list(answers)
+        env = dict(os.environ, TERM=term, LANG="C.UTF-8")
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        slave = self.slave
+
+        def become_session_leader():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.process = subprocess.Popen([program], cwd=directory, stdin=slave, stdout=slave,
+                                        stderr=slave, env=env, preexec_fn=become_session_leader,
+                                        close_fds=True)
+
+    def _set_size(self, columns, rows):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def resize(self, columns, rows):
+        """Resizes the terminal; the kernel tells the program with SIGWINCH."""
+        self.columns, self.rows = columns, rows
+        self.screen.resize(rows, columns)
+        self._set_size(columns, rows)
+
+    def pump(self, seconds=0.05):
+        """Takes in what the program wrote within the time given."""
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            ready, _, _ = select.select([self.master], [], [], max(0.0, left))
+            if not ready:
+                return
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.output += data
+            self._answer_questions()
+            self.stream.feed(data)
+
+    def _answer_questions(self):
+        asked = sorted((self.output.find(question), answer) for question, answer in self.answers
+                       if question in self.output)
+        if asked:
+            self.answers = [(q, a) for q, a in self.answers if q not in self.output]
+            for _, answer in asked:
+                os.write(self.master, answer)
+
+    def wait_until(self, condition, timeout=10.0, what="the screen"):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.pump(0.05)
+            if condition():
+                return
+        raise AssertionError("timed out waiting for %s; the screen shows:\n%s" % (what, self.text()))
+
+    def wait_for_text(self, text, timeout=10.0):
+        self.wait_until(lambda: text in self.text(), timeout, repr(text))
+
+    def settle(self, seconds=0.3):
+        """Waits until the program has written nothing for a while."""
+        end = time.monotonic() + 10.0
+        while time.monotonic() < end:
+            before = len(self.output)
+            self.pump(seconds)
+            if len(self.output) == before:
+                return
+
+    def frames(self):
+        """Every frame the program has drawn so far, each as a fresh pyte screen: frames
+        end with the end of synchronised output."""
+        screen = pyte.Screen(self.columns, self.rows)
+        stream = pyte.ByteStream(screen)
+        for chunk in bytes(self.output).split(FRAME_END):
+            stream.feed(chunk + FRAME_END)
+            yield screen
+
+    def send(self, data):
+        if isinstance(data, str):
+            data = data.encode()
+        os.write(self.master, data)
+
+    def key(self, data, settle=0.15):
+        self.send(data)
+        self.settle(settle)
+
+    def text(self):
+        return "\n".join(self.screen.display)
+
+    def row(self, number):
+        """Row 1-based, as on the PC screen."""
+        return self.screen.display[number - 1]
+
+    def cell(self, column, row):
+        """The pyte character at a 1-based column and row."""
+        return self.screen.buffer[row - 1][column - 1]
+
+    def colours(self, column, row):
+        char = self.cell(column, row)
+        return char.fg, char.bg
+
+    def cells(self):
+        for y in range(self.rows):
+            line = self.screen.buffer[y]
+            for x in range(self.columns):
+                yield x + 1, y + 1, line[x]
+
+    def wait_exit(self, timeout=10.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.pump(0.05)
+            code = self.process.poll()
+            if code is not None:
+                self.pump(0.1)
+                return code
+        raise AssertionError("the program did not end; the screen shows:\n" + self.text())
+
+    def slave_modes(self):
+        """The terminal's settings as the program left them: (iflag, oflag, cflag, lflag)."""
+        attributes = termios.tcgetattr(self.slave)
+        return attributes[0], attributes[1], attributes[2], attributes[3]
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+def sgr_mouse(code, column, row, release=False):
+    return "%s<%d;%d;%d%s" % (CSI, code, column, row, "m" if release else "M")
+
+
+class ProgramDirectory:
+    """A working directory of its own, seeded with the catalogue and setup."""
+
+    def __init__(self, data_directory, files=("STARS.DAT", "SETUP")):
+        self.path = tempfile.mkdtemp(prefix="starchart-term-test-")
+        for name in files:
+            shutil.copy(os.path.join(data_directory, name), self.path)
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)

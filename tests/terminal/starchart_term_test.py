@@ -1,0 +1,449 @@
+"""Drives the real starchart-term in a pseudo-terminal, as a user in a text terminal would.
+
+usage: starchart_term_test.py PROGRAM DATA_DIRECTORY [unittest arguments]
+Exits with 77 (skipped) when pyte or tmux is missing.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+try:
+    from pty_terminal import CSI, ProgramDirectory, PtyTerminal, sgr_mouse
+except ImportError as missing:  # pyte is not installed
+    print("skipped: %s" % missing)
+    sys.exit(77)
+
+PROGRAM = None
+DATA = None
+
+UP, DOWN, RIGHT, LEFT = CSI + "A", CSI + "B", CSI + "C", CSI + "D"
+ENTER, ESC, CTRL_C = "\r", "\x1b", "\x03"
+MOUSE_MOTION, LEFT_BUTTON = 35, 0
+
+# On an 80x25 terminal with cells twice as tall as wide the chart takes columns 7-73.
+CHART_LEFT, CHART_COLUMNS, CHART_ROWS = 7, 67, 25
+
+
+def chart_cell_of(x, y):
+    """The 1-based cell that shows chart pixel x, y (within a cell either way)."""
+    return CHART_LEFT + x * CHART_COLUMNS // 320, 1 + y * CHART_ROWS // 200
+
+
+def child_of(parent):
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as stat:
+                    if int(stat.read().rsplit(")", 1)[1].split()[1]) == parent:
+                        return int(entry)
+            except OSError:
+                pass
+    raise AssertionError("process %d has no child" % parent)
+
+
+def is_green(char):
+    return char.bg == "green" or (char.data not in (" ", "") and char.fg == "green")
+
+
+class StarchartTerminalTest(unittest.TestCase):
+    term = "xterm-256color"
+
+    def setUp(self):
+        self.directory = ProgramDirectory(DATA)
+        self.terminal = None
+
+    def tearDown(self):
+        if self.terminal is not None:
+            self.terminal.close()
+        self.directory.remove()
+
+    def start(self, columns=80, rows=25, **options):
+        self.terminal = PtyTerminal(PROGRAM, self.directory.path, columns, rows,
+                                    options.pop("term", self.term), **options)
+        return self.terminal
+
+    def start_at_menu(self, **options):
+        terminal = self.start(**options)
+        terminal.wait_for_text("MENU")
+        terminal.settle()
+        return terminal
+
+    def eventually(self, check, timeout=10.0):
+        """Runs check until it passes: a loaded machine may take a while to draw."""
+        end = time.monotonic() + timeout
+        while True:
+            try:
+                return check()
+            except AssertionError:
+                if time.monotonic() > end:
+                    raise
+                self.terminal.pump(0.1)
+
+    def assert_restored(self, terminal):
+        """Raw mode undone, the alternate screen and mouse reporting left, the cursor back."""
+        _, oflag, _, lflag = terminal.slave_modes()
+        self.assertTrue(lflag & termios.ICANON, "line editing is still off")
+        self.assertTrue(lflag & termios.ECHO, "echo is still off")
+        self.assertTrue(lflag & termios.ISIG, "Ctrl+C is still no signal")
+        self.assertTrue(oflag & termios.OPOST, "output processing is still off")
+        output = bytes(terminal.output)
+        self.assertGreater(output.rfind(b"\x1b[?1049l"), output.rfind(b"\x1b[?1049h"))
+        self.assertGreater(output.rfind(b"\x1b[?1003l"), output.rfind(b"\x1b[?1003h"))
+        self.assertFalse(terminal.screen.cursor.hidden)
+
+    def quit_from_menu(self, terminal, *moves):
+        """Moves the highlight onto "quit" and chooses it."""
+        for move in moves:
+            terminal.key(move)
+        terminal.key(ENTER)
+        self.assertEqual(terminal.wait_exit(), 0)
+        self.assert_restored(terminal)
+
+    def green_cells_inside_frame(self):
+        """The cross: green cells that are not on the chart's frame."""
+        return [(x, y) for x, y, char in self.terminal.cells()
+                if CHART_LEFT < x < CHART_LEFT + CHART_COLUMNS - 1 and 1 < y < CHART_ROWS and is_green(char)]
+
+    def assert_cross_near(self, x, y):
+        cells = self.green_cells_inside_frame()
+        self.assertTrue(cells, "no cross on the chart:\n" + self.terminal.text())
+        column = sum(c for c, _ in cells) / len(cells)
+        row = sum(r for _, r in cells) / len(cells)
+        expected_column, expected_row = chart_cell_of(x, y)
+        self.assertLessEqual(abs(column - expected_column), 1.5, (cells, expected_column))
+        self.assertLessEqual(abs(row - expected_row), 1.5, (cells, expected_row))
+
+    def plot_stars(self, terminal):
+        # From "latitude": up twice is "plot stars".
+        terminal.key(UP)
+        terminal.key(UP)
+        terminal.key(ENTER, 0.5)
+        terminal.wait_until(lambda: is_green(terminal.cell(CHART_LEFT, 1)), what="the chart")
+        terminal.settle()
+
+    def assert_chart_shown(self, terminal):
+        # The frame runs round the chart area in green; stars show in their own colours.
+        for y in range(1, CHART_ROWS + 1):
+            self.assertTrue(is_green(terminal.cell(CHART_LEFT, y)), y)
+            self.assertTrue(is_green(terminal.cell(CHART_LEFT + CHART_COLUMNS - 1, y)), y)
+        for x in range(CHART_LEFT, CHART_LEFT + CHART_COLUMNS):
+            self.assertTrue(is_green(terminal.cell(x, 1)), x)
+        star_colours = {char.fg for x, y, char in terminal.cells()
+                        if char.data not in (" ", "") and char.fg not in ("green", "black", "default")}
+        self.assertTrue(star_colours, "no star on the chart:\n" + terminal.text())
+        self.assertEqual(terminal.cell(1, 10).data, " ")  # beside the chart: black
+
+
+class MenuTest(StarchartTerminalTest):
+    def test_start_screen_comes_before_the_menu(self):
+        terminal = self.start_at_menu()
+        for screen in terminal.frames():
+            if screen.display[3].startswith("Reading in star data."):
+                char = screen.buffer[3][0]
+                self.assertEqual((char.fg, char.bg), ("brown", "black"))
+                self.assertNotIn("MENU", screen.display[1])
+                break
+        else:
+            self.fail("the start screen was never shown")
+        self.quit_from_menu(terminal, UP)
+
+    def test_menu_rows_and_colours(self):
+        terminal = self.start_at_menu()
+        self.assertEqual(terminal.row(2)[38:42], "MENU")
+        self.assertEqual(terminal.colours(39, 2), ("brown", "black"))
+        names = ["latitude", "longitude", "date", "time", "time zone", "azimuth", "altitude",
+                 "zoom", "save setup", "reload setup", "plot stars", "quit"]
+        for number, name in enumerate(names, start=1):
+            self.assertTrue(terminal.row(number + 3).startswith(name), terminal.row(number + 3))
+        self.assertTrue(terminal.row(4).startswith("latitude = "))
+        # The highlight is black on brown, the rest brown on black.
+        self.assertEqual(terminal.colours(1, 4), ("black", "brown"))
+        self.assertEqual(terminal.colours(8, 4), ("black", "brown"))
+        self.assertEqual(terminal.colours(10, 4), ("brown", "black"))
+        self.assertEqual(terminal.colours(1, 5), ("brown", "black"))
+        self.assertTrue(terminal.row(17).startswith("Note - After the stars are plotted"))
+        # An xterm reports the mouse, so the mouse hints are shown.
+        self.assertIn("Clicking the left mouse button", terminal.row(18))
+        self.assertTrue(terminal.screen.cursor.hidden)
+
+        terminal.key(DOWN)
+        self.eventually(lambda: self.assertEqual(terminal.colours(1, 5), ("black", "brown")))
+        self.assertEqual(terminal.colours(1, 4), ("brown", "black"))
+        self.quit_from_menu(terminal, UP, UP)
+
+    def test_editing_a_field(self):
+        terminal = self.start_at_menu()
+        terminal.key(ENTER)
+        self.eventually(lambda: self.assertTrue(terminal.row(4).startswith("latitude (NN.N) = "), terminal.row(4)))
+        self.assertEqual(terminal.colours(1, 4), ("black", "brown"))
+        # The cursor shows where typing goes, behind the prompt.
+        self.assertFalse(terminal.screen.cursor.hidden)
+        self.assertEqual((terminal.screen.cursor.x, terminal.screen.cursor.y), (18, 3))
+        terminal.key("12.5")
+        self.eventually(lambda: self.assertTrue(terminal.row(4).startswith("latitude (NN.N) = 12.5"), terminal.row(4)))
+        self.assertEqual((terminal.screen.cursor.x, terminal.screen.cursor.y), (22, 3))
+        terminal.key("\x7f")  # Backspace, as terminals send it
+        self.eventually(lambda: self.assertEqual(terminal.row(4).rstrip(), "latitude (NN.N) = 12."))
+        terminal.key(ENTER)
+        self.eventually(lambda: self.assertEqual(terminal.row(4).rstrip(), "latitude = 12.0"))
+        self.assertTrue(terminal.screen.cursor.hidden)
+
+        # A lone Esc erases the line typed so far.
+        terminal.key(ENTER)
+        terminal.key("99")
+        self.eventually(lambda: self.assertEqual(terminal.row(4).rstrip(), "latitude (NN.N) = 99"))
+        terminal.key(ESC, 0.3)
+        self.eventually(lambda: self.assertEqual(terminal.row(4).rstrip(), "latitude (NN.N) ="))
+        terminal.key("7" + ENTER)
+        self.eventually(lambda: self.assertEqual(terminal.row(4).rstrip(), "latitude =  7.0"))
+        self.quit_from_menu(terminal, UP)
+
+    def test_ctrl_c_ends_with_255_and_restores(self):
+        terminal = self.start_at_menu()
+        terminal.send(CTRL_C)
+        self.assertEqual(terminal.wait_exit(), 255)
+        self.assert_restored(terminal)
+
+    def test_small_terminal_asks_for_more_room_then_redraws(self):
+        terminal = self.start(columns=70, rows=20)
+        terminal.wait_for_text("80x25")
+        self.assertIn("70x20", terminal.text())
+        self.assertNotIn("MENU", terminal.text())
+        terminal.resize(80, 25)
+        terminal.wait_for_text("MENU")
+        terminal.settle()
+        self.assertTrue(terminal.row(4).startswith("latitude = "))
+        self.quit_from_menu(terminal, UP)
+
+    def test_terminal_that_answers_nothing(self):
+        terminal = self.start_at_menu(answers_queries=False)
+        self.assertTrue(terminal.row(4).startswith("latitude = "))
+        self.quit_from_menu(terminal, UP)
+
+
+class KeyboardChartTest(StarchartTerminalTest):
+    # A VT220 has no mouse reporting: the keyboard drives the cross.
+    term = "vt220"
+
+    def test_plot_crosshair_name_and_back(self):
+        terminal = self.start_at_menu()
+        self.assertIn('Typing "C" will cause crosshairs to appear.', terminal.row(18))
+        self.plot_stars(terminal)
+        self.assert_chart_shown(terminal)
+        self.assertEqual(self.green_cells_inside_frame(), [])
+
+        terminal.key("c")
+        self.eventually(lambda: self.assert_cross_near(160, 100))
+        for _ in range(30):
+            terminal.send(RIGHT)
+        for _ in range(24):
+            terminal.send(UP)
+        terminal.settle()
+        self.eventually(lambda: self.assert_cross_near(190, 76))
+
+        terminal.key("s", 0.3)
+        terminal.wait_for_text("The selected star is ")
+        terminal.settle()
+        self.assertTrue(terminal.row(1).startswith("The selected star is "), terminal.row(1))
+        self.assertGreater(len(terminal.row(1).strip()), len("The selected star is"))
+        self.assertEqual(terminal.colours(1, 1), ("brown", "black"))
+
+        terminal.key("p", 0.3)
+        self.eventually(lambda: self.assert_chart_shown(terminal))
+        self.assertEqual(self.green_cells_inside_frame(), [])  # the chart as it was
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.assertEqual(terminal.colours(1, 14), ("black", "brown"))  # "plot stars"
+        self.quit_from_menu(terminal, DOWN)
+
+
+class MouseChartTest(StarchartTerminalTest):
+    def click(self, column, row):
+        self.terminal.key(sgr_mouse(LEFT_BUTTON, column, row))
+        self.terminal.key(sgr_mouse(LEFT_BUTTON, column, row, release=True), 0.3)
+
+    def test_crosshair_follows_the_mouse(self):
+        terminal = self.start_at_menu()
+        self.plot_stars(terminal)
+        self.assert_chart_shown(terminal)
+
+        self.click(40, 13)  # a click starts crosshair mode
+        terminal.key(sgr_mouse(MOUSE_MOTION, 20, 6), 0.3)
+        # Cell 20 of the chart's 67 from column 7, row 6 of 25: chart pixel 64, 44.
+        self.eventually(lambda: self.assert_cross_near(64, 44))
+        terminal.key(sgr_mouse(MOUSE_MOTION, 60, 20), 0.3)
+        self.eventually(lambda: self.assert_cross_near(255, 156))
+
+        self.click(60, 20)  # a click names the star nearest the cross
+        terminal.wait_for_text("The selected star is ")
+        self.click(60, 20)  # and another returns to the chart
+        terminal.wait_until(lambda: is_green(terminal.cell(CHART_LEFT, 1)), what="the chart")
+        terminal.settle()
+        self.assertEqual(self.green_cells_inside_frame(), [])
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+
+
+KITTY_QUESTION = b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+DEVICE_QUESTION = b"\x1b[c"
+CELL_SIZE_QUESTION = b"\x1b[16t"
+
+
+class PixelChartTest(StarchartTerminalTest):
+    """Terminals that say they show pixels get the chart as a picture over blank cells."""
+
+    def plot_picture(self, terminal):
+        terminal.key(UP)
+        terminal.key(UP)
+        start = len(terminal.output)
+        terminal.key(ENTER, 0.5)
+        terminal.wait_until(lambda: b"MENU" not in terminal.output[start:] and
+                            len(terminal.output) > start + 1000, what="the picture")
+        terminal.settle()
+        return bytes(terminal.output[start:])
+
+    def test_sixel_terminal(self):
+        terminal = self.start_at_menu(answers_queries=False, answers=[
+            (CELL_SIZE_QUESTION, b"\x1b[6;20;10t"), (DEVICE_QUESTION, b"\x1b[?62;4;22c")])
+        picture = self.plot_picture(terminal)
+        begin = picture.find(b"\x1bP")
+        self.assertNotEqual(begin, -1, "no sixels")
+        self.assertIn(b"q", picture[begin:begin + 20])
+        self.assertIn(b"\x1b\\", picture[begin:])
+        self.assertNotIn(b"\x1b_G", picture)
+        # The picture stands at the chart area's top left, a row kept free below it.
+        self.assertIn(b"\x1b[1;9H\x1bP", picture)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+
+    def test_kitty_terminal(self):
+        terminal = self.start_at_menu(answers_queries=False, answers=[
+            (KITTY_QUESTION, b"\x1b_Gi=31;OK\x1b\\"), (DEVICE_QUESTION, b"\x1b[?62;22c")])
+        picture = self.plot_picture(terminal)
+        self.assertIn(b"\x1b_Ga=d,d=A\x1b\\", picture)  # the last picture goes first
+        self.assertIn(b"\x1b_Ga=T,f=", picture)
+        self.assertNotIn(b"\x1bP", picture)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+        # Pictures are taken away with the rest as the terminal is given back.
+        output = bytes(terminal.output)
+        self.assertGreater(output.rfind(b"\x1b_Ga=d,d=A"), output.rfind(b"\x1b_Ga=T"))
+
+
+class SignalTest(StarchartTerminalTest):
+    def test_terminate_and_hang_up_restore_the_terminal(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number):
+                terminal = self.start_at_menu()
+                terminal.process.send_signal(signal_number)
+                self.assertEqual(terminal.wait_exit(), 255)
+                self.assert_restored(terminal)
+                terminal.close()
+                self.terminal = None
+
+    def test_crash_restores_the_terminal_and_still_crashes(self):
+        terminal = self.start_at_menu()
+        terminal.process.send_signal(signal.SIGSEGV)
+        self.assertEqual(terminal.wait_exit(), -signal.SIGSEGV)
+        self.assert_restored(terminal)
+
+
+@unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
+class TmuxTest(unittest.TestCase):
+    """In tmux, which keeps the normal screen apart: what is left after the program ends."""
+
+    def setUp(self):
+        # A server of its own per test: one still shutting down refuses new sessions.
+        self.socket = "starchart-term-test-%d-%s" % (os.getpid(), self._testMethodName)
+        self.directory = None
+
+    def tearDown(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        if self.directory is not None:
+            self.directory.remove()
+
+    def run_in_tmux(self, files):
+        self.directory = ProgramDirectory(DATA, files)
+        script = ("printf 'before\\n'; TERM=xterm-256color %s; echo \"exit=$?\"; "
+                  "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo; "
+                  "sleep 60") % PROGRAM
+        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d",
+                        "-x", "80", "-y", "25", "-c", self.directory.path, script], check=True)
+
+    def pane(self):
+        return subprocess.run(["tmux", "-L", self.socket, "capture-pane", "-p"],
+                              capture_output=True, text=True, check=True).stdout
+
+    def wait_for(self, text, timeout=10.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if text in self.pane():
+                return self.pane()
+            time.sleep(0.1)
+        self.fail("timed out waiting for %r; the pane shows:\n%s" % (text, self.pane()))
+
+    def test_run_time_error_report_stays_on_the_normal_screen(self):
+        self.run_in_tmux(files=("STARS.DAT",))  # no SETUP: a run-time error at start-up
+        pane = self.wait_for("exit=")
+        self.assertIn("before", pane)  # the normal screen is back
+        self.assertIn("Reading in star data.Runtime error 002 at ", pane)
+        self.assertIn("exit=2", pane)
+        self.assertIn("icanon", pane.split())
+        self.assertIn("echo", pane.split())
+
+    def test_stopped_from_outside_and_taken_up_again(self):
+        # An interactive shell with job control, as the user has it.
+        self.directory = ProgramDirectory(DATA)
+        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d",
+                        "-x", "80", "-y", "25", "-c", self.directory.path,
+                        "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile -i"], check=True)
+        shell = subprocess.run(["tmux", "-L", self.socket, "list-panes", "-F", "#{pane_pid}"],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+        self.type_line(PROGRAM)
+        self.wait_for("MENU")
+        program = child_of(int(shell))
+        os.kill(program, signal.SIGTSTP)  # what a job-control shell or a user's kill does
+        self.wait_for("Stopped")
+        self.type_line("stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon; fg")
+        pane = self.wait_for("MENU")
+        self.assertNotIn("Stopped", pane)
+        for key in ("Up", "Enter"):
+            subprocess.run(["tmux", "-L", self.socket, "send-keys", key], check=True)
+            time.sleep(0.2)
+        self.type_line("echo exit=$?")
+        pane = self.wait_for("exit=0")
+        self.assertIn("icanon", pane.split())  # while stopped, the shell had its terminal
+
+    def type_line(self, line):
+        subprocess.run(["tmux", "-L", self.socket, "send-keys", "-l", line], check=True)
+        subprocess.run(["tmux", "-L", self.socket, "send-keys", "Enter"], check=True)
+
+    def test_quit_leaves_the_shell_as_it_was(self):
+        self.run_in_tmux(files=("STARS.DAT", "SETUP"))
+        self.wait_for("MENU")
+        for key in ("Up", "Enter"):
+            subprocess.run(["tmux", "-L", self.socket, "send-keys", key], check=True)
+            time.sleep(0.2)
+        pane = self.wait_for("exit=")
+        self.assertIn("before", pane)
+        self.assertNotIn("MENU", pane)
+        self.assertIn("exit=0", pane)
+        self.assertIn("icanon", pane.split())
+        self.assertIn("echo", pane.split())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    PROGRAM = os.path.abspath(sys.argv[1])
+    DATA = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
