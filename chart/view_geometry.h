@@ -22,6 +22,11 @@ struct ViewGeometry {
     std::int16_t horizonRow = 200;  // screen row of the horizon, 200 when below every field
 };
 
+// The local date as days since 1 January of the year after a leap year: 0 to 1460, so that
+// four years of 365.25 days come round exactly (1 January of year 89 is day 0, 31 December
+// of year 88 day 1460). Year 0, like every year divisible by 4, has its 29 February.
+std::int16_t DayNumber(std::int16_t month, std::int16_t day, std::int16_t year);
+
 // Sets the radian values, the year angle and the day angle.
 void PrepareObservation(const ObserverValues& values, ViewGeometry& geometry);
 // Sets the sidereal offset, the sines and cosines and the horizon row; after PrepareObservation.

@@ -25,5 +25,6 @@ inline constexpr CodeLocation kReplaceSetup{0x0003, 0x0104};
 
 // Files the user asks for: chart pictures and screenshots.
 inline constexpr CodeLocation kWritePicture{0x0009, 0x0020};
+inline constexpr CodeLocation kWritePlottedTable{0x0009, 0x0048};
 
 }  // namespace starchart::code_locations

@@ -1,0 +1,96 @@
+// PlotAllStars per star: on the bundled catalogue (or a sky of the same size when data/ has
+// none) and on a sky of 100,000 stars, at the widest zoom 0.1 and at zoom 1.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "catalogue/star_catalogue.h"
+#include "chart/projection.h"
+#include "platform/graphics.h"
+#include "uniform_sky.h"
+
+namespace {
+
+using namespace starchart;
+
+// South from latitude 40, 30 degrees up, on a December evening.
+ObserverValues EveningView(double zoom) {
+    ObserverValues values;
+    values.latitude = 40;
+    values.longitude = 75.2;
+    values.month = 12;
+    values.day = 25;
+    values.year = 88;
+    values.hour = 21;
+    values.minute = 30;
+    values.zoneHours = 5;
+    values.azimuth = 180;
+    values.altitude = 30;
+    values.zoom = zoom;
+    return values;
+}
+
+const StarTable& BundledCatalogue() {
+    static const StarTable table = [] {
+        const std::filesystem::path file = std::filesystem::path(STARCHART_SOURCE_DIR) / "data" / "STARS.DAT";
+        return std::filesystem::exists(file) ? ReadStarCatalogueFile(file) : bench::UniformSky(1573);
+    }();
+    return table;
+}
+
+const StarTable& LargeSky() {
+    static const StarTable table = bench::UniformSky(100000);
+    return table;
+}
+
+void PlotAllStarsOn(benchmark::State& state, const StarTable& stars) {
+    const ObserverValues values = EveningView(static_cast<double>(state.range(0)) / 10);
+    ViewGeometry geometry;
+    PrepareObservation(values, geometry);
+    ComputeViewGeometry(values, geometry);
+    Machine machine;
+    SetGraphicsMode(machine);
+    PlottedTable plotted;
+    for (auto _ : state) {
+        PlotAllStars(machine, stars, values, geometry, plotted);
+        benchmark::DoNotOptimize(plotted.plottedCount);
+    }
+    state.SetItemsProcessed(state.iterations() * stars.starCount());
+    state.counters["stars"] = stars.starCount();
+    state.counters["drawn"] = plotted.plottedCount;
+    state.counters["per_star"] =
+        benchmark::Counter(stars.starCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The projection alone, without symbols or table: what the numpy comparison computes.
+void ProjectOnly(benchmark::State& state, const StarTable& stars) {
+    const ObserverValues values = EveningView(static_cast<double>(state.range(0)) / 10);
+    ViewGeometry geometry;
+    PrepareObservation(values, geometry);
+    ComputeViewGeometry(values, geometry);
+    std::int64_t inField = 0;
+    for (auto _ : state) {
+        inField = 0;
+        StarProjection(geometry, values.zoom).forEachStarInField(stars, [&](std::int32_t, double x, double y) {
+            benchmark::DoNotOptimize(x + y);
+            ++inField;
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * stars.starCount());
+    state.counters["drawn"] = static_cast<double>(inField);
+    state.counters["per_star"] =
+        benchmark::Counter(stars.starCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Projection_LargeSky(benchmark::State& state) { ProjectOnly(state, LargeSky()); }
+BENCHMARK(BM_Projection_LargeSky)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotAllStars_Catalogue(benchmark::State& state) { PlotAllStarsOn(state, BundledCatalogue()); }
+void BM_PlotAllStars_LargeSky(benchmark::State& state) { PlotAllStarsOn(state, LargeSky()); }
+
+// The argument is ten times the zoom.
+BENCHMARK(BM_PlotAllStars_Catalogue)->Arg(1)->Arg(10);
+BENCHMARK(BM_PlotAllStars_LargeSky)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

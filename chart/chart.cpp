@@ -1,0 +1,18 @@
+#include "chart/chart.h"
+
+#include "chart/ground_and_frame.h"
+#include "chart/projection.h"
+#include "platform/graphics.h"
+
+namespace starchart {
+
+void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values,
+               ViewGeometry& geometry, PlottedTable& plotted) {
+    PrepareObservation(values, geometry);
+    ComputeViewGeometry(values, geometry);
+    SetGraphicsMode(machine);
+    PlotAllStars(machine, stars, values, geometry, plotted);
+    DrawGroundAndFrame(machine, geometry);
+}
+
+}  // namespace starchart

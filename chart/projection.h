@@ -1,0 +1,148 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "catalogue/star_table.h"
+#include "chart/chart_constants.h"
+#include "chart/plotted_table.h"
+#include "chart/view_geometry.h"
+#include "platform/machine.h"
+#include "setup/setup_fields.h"
+
+namespace starchart {
+
+// Draws, in StarTable order, every star that falls inside the 320x200 field and records the
+// first 400 of them; plottedCount counts them all.
+void PlotAllStars(Machine& machine, const StarTable& stars, const ObserverValues& values,
+                  const ViewGeometry& geometry, PlottedTable& plotted);
+
+// Where a star lands: whether inside the field and, if so, its screen position.
+struct ScreenPosition {
+    bool inField = false;
+    double x = 0;
+    double y = 0;
+};
+
+// The projection of one chart. Each star's right ascension is turned by the sidereal offset
+// through the angle-addition formulas on the sines and cosines the table keeps, so a chart
+// costs no trigonometry per star. Those sums can differ from the sine of the summed angle in
+// the last bits; a star that close to a field limit or to a pixel edge is decided by the
+// formulas on its own angles instead, so every star is drawn and recorded exactly where the
+// direct computation puts it.
+class StarProjection {
+public:
+    StarProjection(const ViewGeometry& geometry, double zoom);
+
+    // Calls inField(starIndex, x, y) for every star inside the field, in table order.
+    template <class InField>
+    void forEachStarInField(const StarTable& stars, InField&& inField) const;
+
+    // The star by the formulas on its own right ascension and declination.
+    ScreenPosition projectDirectly(const StarRecord& star) const;
+
+private:
+    // A star in the frame of the view: along the line of sight, and projected.
+    struct ViewPoint {
+        double depth, u, v;
+    };
+    // The view's sines and cosines, and the sine and cosine of the angle the right
+    // ascensions are turned by.
+    struct Turn {
+        double sinOffset, cosOffset;
+        double cosLatitude, sinLatitude, cosAzimuth, sinAzimuth, cosAltitude, sinAltitude, zoom;
+    };
+    static ViewPoint project(const StarDirection& star, const Turn& turn);
+
+    // How far the angle-addition results may be from the direct ones and still be trusted
+    // with a decision: ten thousand times the largest difference measured over random skies
+    // (1.2e-15 in depth, 8.6e-15 in u and v at zoom 10, 8.2e-12 of a pixel).
+    static constexpr double kUnitMargin = 1e-10;  // depth and projection units
+    static constexpr double kPixelMargin = 1e-7;  // screen columns and rows
+    // The first pass over a block turns every star by the offset itself, also those whose
+    // angle reaches 2 pi and would have 6.283185307 taken off, 1.8e-10 less than a turn. For
+    // them it may be off by that much in depth and by up to 9.1e-9 in u and v (measured at
+    // zoom 10), so it keeps every star within a hundred times that of the field for a second,
+    // exact look.
+    static constexpr double kFirstPassMargin = 1e-6;
+
+    // Stars are looked at a block at a time: a loop without branches that the compiler
+    // turns into vector code projects them all and finds the few that may be in the field.
+    static constexpr int kBlockSize = 256;
+    struct Block {
+        std::array<double, kBlockSize> depth, u, v;       // every star turned by the offset
+        std::array<std::int32_t, kBlockSize> candidates;  // offsets in the block, rising
+    };
+    // Projects count stars into block; returns how many candidates it found.
+    int projectBlock(const StarDirection* directions, int count, Block& block) const;
+
+    static bool nearPixelEdge(double position) {
+        // Symbols and the table truncate the position and the position less half a pixel, so
+        // the edges are the multiples of one half. Positions lie between 0 and 320.
+        const double halves = 2 * position;
+        const double beyondEdge = halves - static_cast<double>(static_cast<int>(halves));
+        return beyondEdge < 2 * kPixelMargin || beyondEdge > 1 - 2 * kPixelMargin;
+    }
+
+    const ViewGeometry& geometry_;
+    double zoom_;
+    Turn turn_;            // by the offset
+    Turn turnLessTurn_;    // by the offset less 6.283185307, for angles that reach it
+};
+
+inline StarProjection::ViewPoint StarProjection::project(const StarDirection& star, const Turn& t) {
+    const double sinH = star.sinRightAscension * t.cosOffset + star.cosRightAscension * t.sinOffset;
+    const double cosH = star.cosRightAscension * t.cosOffset - star.sinRightAscension * t.sinOffset;
+    const double cd = star.cosDeclination, sd = star.sinDeclination;
+    // East, north and up in the observer's horizon frame; then left, away from the view
+    // azimuth, up the view and along the line of sight.
+    const double a = sinH * cd;
+    const double b = cosH * cd;
+    const double north = sd * t.cosLatitude - b * t.sinLatitude;
+    const double up = b * t.cosLatitude + sd * t.sinLatitude;
+    const double left = (-a) * t.cosAzimuth + north * t.sinAzimuth;
+    const double back = (-north) * t.cosAzimuth - a * t.sinAzimuth;
+    const double top = up * t.cosAltitude + back * t.sinAltitude;
+    const double depth = (-back) * t.cosAltitude + up * t.sinAltitude;
+    // Stars far from the view get a harmless divisor; every caller drops them.
+    const double scale = t.zoom / (depth > kDepthLimit - kFirstPassMargin ? depth : 1.0);
+    return {depth, left * scale, top * scale};
+}
+
+template <class InField>
+void StarProjection::forEachStarInField(const StarTable& stars, InField&& inField) const {
+    const StarDirection* directions = stars.directions().data();
+    const StarRecord* records = stars.records().data();
+    const std::int32_t count = stars.starCount();
+    Block block;
+    for (std::int32_t first = 0; first < count; first += kBlockSize) {
+        const int found = projectBlock(directions + first, std::min<std::int32_t>(kBlockSize, count - first), block);
+        for (int c = 0; c < found; ++c) {
+            const int k = block.candidates[static_cast<std::size_t>(c)];
+            const std::int32_t i = first + k;
+            const bool turned = records[i].rightAscension + geometry_.siderealOffset >= kTwoPi;
+            const auto at = static_cast<std::size_t>(k);
+            const ViewPoint p = turned ? project(directions[i], turnLessTurn_) : ViewPoint{block.depth[at], block.u[at], block.v[at]};
+            if (!(p.depth > kDepthLimit - kUnitMargin) || !(std::fabs(p.u) < kFieldHalfWidth + kUnitMargin) ||
+                !(std::fabs(p.v) < kFieldHalfHeight + kUnitMargin)) {
+                continue;
+            }
+            double x = kCentreColumn - kColumnsPerUnit * p.u;
+            double y = kCentreRow - kRowsPerUnit * p.v;
+            const bool nearLimit = p.depth <= kDepthLimit + kUnitMargin ||
+                                   std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin ||
+                                   std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin;
+            if (nearLimit || nearPixelEdge(x) || nearPixelEdge(y)) {
+                const ScreenPosition direct = projectDirectly(records[i]);
+                if (!direct.inField) continue;
+                x = direct.x;
+                y = direct.y;
+            }
+            inField(i + 1, x, y);
+        }
+    }
+}
+
+}  // namespace starchart

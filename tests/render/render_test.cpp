@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/star_catalogue.h"
+#include "chart/chart.h"
+#include "platform/palette.h"
+#include "setup/setup_file.h"
+
+namespace starchart {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh working directory, removed afterwards.
+class WorkDirectory {
+public:
+    WorkDirectory() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("starchart-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(path_);
+    }
+    ~WorkDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+    void copyChartFixture(const std::string& name) const {
+        for (const char* file : {"STARS.DAT", "SETUP"}) {
+            fs::copy_file(fs::path(STARCHART_FIXTURES) / "chart" / name / file, path_ / file);
+        }
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs starchart-render with arguments in directory; standard output and error are kept in
+// files beside the work directory so they are not among its files.
+Outcome Render(const WorkDirectory& directory, const std::string& arguments) {
+    const fs::path out = directory.path().string() + ".out", err = directory.path().string() + ".err";
+    const std::string command = "cd '" + directory.path().string() + "' && '" STARCHART_RENDER_BINARY "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    Outcome run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+// An indexed PNG as libpng reads it: size, palette and one index a pixel.
+struct IndexedImage {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    std::vector<Rgb> palette;
+    std::vector<std::uint8_t> indices;
+};
+
+// Kept free of C++ objects with destructors between setjmp and its longjmp.
+bool ReadIndexedPng(std::FILE* file, IndexedImage& image) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    image.width = png_get_image_width(png, info);
+    image.height = png_get_image_height(png, info);
+    image.bitDepth = png_get_bit_depth(png, info);
+    image.colourType = png_get_color_type(png, info);
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count) != 0) {
+        for (int i = 0; i < count; ++i) image.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+    }
+    png_set_packing(png);
+    png_read_update_info(png, info);
+    image.indices.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (png_uint_32 row = 0; row < image.height; ++row) png_read_row(png, image.indices.data() + row * image.width, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+IndexedImage ReadPicture(const fs::path& path) {
+    IndexedImage image;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file == nullptr) return image;
+    EXPECT_TRUE(ReadIndexedPng(file, image)) << path;
+    std::fclose(file);
+    return image;
+}
+
+// The chart of a fixture, drawn in this process.
+struct Chart {
+    StarTable stars;
+    PlottedTable plotted;
+    Machine machine;
+    explicit Chart(const std::string& name) {
+        const fs::path directory = fs::path(STARCHART_FIXTURES) / "chart" / name;
+        stars = ReadStarCatalogueFile(directory / "STARS.DAT");
+        SetupFields fields;
+        ObserverValues values;
+        LoadSetup(directory / "SETUP", fields, values);
+        ViewGeometry geometry;
+        DrawChart(machine, stars, values, geometry, plotted);
+    }
+};
+
+TEST(Render, WritesTheChartAsAnIndexedPngInTheStandardPalette) {
+    WorkDirectory directory;
+    directory.copyChartFixture("south");
+    const Outcome run = Render(directory, "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
+
+    const IndexedImage image = ReadPicture(directory.path() / "chart.png");
+    EXPECT_EQ(image.width, 320u);
+    EXPECT_EQ(image.height, 200u);
+    EXPECT_EQ(image.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(image.bitDepth, 4);
+    ASSERT_EQ(image.palette.size(), kPalette.size());
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        EXPECT_EQ(image.palette[i].red, kPalette[i].red) << i;
+        EXPECT_EQ(image.palette[i].green, kPalette[i].green) << i;
+        EXPECT_EQ(image.palette[i].blue, kPalette[i].blue) << i;
+    }
+    const Chart chart("south");
+    EXPECT_TRUE(std::equal(image.indices.begin(), image.indices.end(), chart.machine.video.page.begin(),
+                           chart.machine.video.page.end()));
+}
+
+// Scale 3: 960 x 720, every page column three times, every page row 3.6 times on average.
+TEST(Render, ScalesToTheScreensShapeSharply) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    const Outcome run = Render(directory, "--scale 3 --out sky.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const IndexedImage image = ReadPicture(directory.path() / "sky.png");
+    ASSERT_EQ(image.width, 960u);
+    ASSERT_EQ(image.height, 720u);
+    const Chart chart("orion");
+    std::vector<int> rowsOfPageRow(200, 0);
+    for (png_uint_32 y = 0; y < image.height; ++y) {
+        const int pageRow = static_cast<int>((y * 2 + 1) * 200 / (2 * image.height));
+        ++rowsOfPageRow[pageRow];
+        for (png_uint_32 x = 0; x < image.width; ++x) {
+            ASSERT_EQ(image.indices[y * image.width + x], chart.machine.video.page[pageRow * 320 + x / 3]) << x << "," << y;
+        }
+    }
+    for (int count : rowsOfPageRow) EXPECT_TRUE(count == 3 || count == 4);
+}
+
+TEST(Render, WritesThePlottedTable) {
+    WorkDirectory directory;
+    directory.copyChartFixture("crowded");
+    const Outcome run = Render(directory, "--table plotted.tsv");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Only the table was asked for.
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "plotted.tsv"}));
+    std::istringstream table(ReadFile(directory.path() / "plotted.tsv"));
+    std::string line;
+    std::getline(table, line);
+    EXPECT_EQ(line, "entry\tstarIndex\tx\ty\tcode\tmagnitude");
+    const Chart chart("crowded");
+    for (std::int32_t k = 1; k <= 400; ++k) {
+        std::getline(table, line);
+        const PlottedStar& entry = chart.plotted.entry(k);
+        const StarRecord& star = chart.stars[entry.starIndex];
+        std::ostringstream magnitude;
+        magnitude << star.magnitude;
+        ASSERT_EQ(line, std::to_string(k) + "\t" + std::to_string(entry.starIndex) + "\t" + std::to_string(entry.x) +
+                            "\t" + std::to_string(entry.y) + "\t" + star.code.str() + "\t" + magnitude.str());
+    }
+    std::getline(table, line);
+    EXPECT_EQ(line, "plottedCount\t500");
+    EXPECT_FALSE(std::getline(table, line));
+}
+
+TEST(Render, PrintsTheNormalisedSetup) {
+    WorkDirectory directory;
+    directory.copyChartFixture("south");
+    const Outcome run = Render(directory, "--print-setup");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "-33.\n208.8\n3/1/0\n10:00 PM\nGMT\n200.0\n 8.0\n 0.2\n"
+              "latitude\t-33\nlongitude\t208.8\nmonth\t3\nday\t1\nyear\t0\nhour\t22\nminute\t0\n"
+              "zoneHours\t0\nazimuth\t200\naltitude\t8\nzoom\t0.2\n");
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT"}));
+}
+
+TEST(Render, IdentifiesTheStarNearestAPoint) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    // Betelgeuse is recorded at (112, 57); ALPORI has a proper name.
+    Outcome run = Render(directory, "--identify 110 60");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "The selected star is Betelgeuse (Alpha Orionis)\n");
+    // XYZABC, at (163, 62), names no constellation.
+    run = Render(directory, "--identify 163 63 --out chart.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 25), "Constellation not found.\n");
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
+}
+
+TEST(Render, AMissingFileGivesTheRunTimeErrorReport) {
+    WorkDirectory directory;
+    Outcome run = Render(directory, "--table t.tsv");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "Runtime error 002 at 0002:001A.\n");
+    EXPECT_EQ(run.out, "");
+    directory.copyChartFixture("orion");
+    fs::remove(directory.path() / "SETUP");
+    run = Render(directory, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "Runtime error 002 at 0003:0012.\n");
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"STARS.DAT"}));
+}
+
+// A picture that cannot be written ends with its error and leaves nothing behind.
+TEST(Render, AnUnwritablePictureGivesTheRunTimeErrorReport) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    Outcome run = Render(directory, "--out no/such/dir/chart.png");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "Runtime error 003 at 0009:0020.\n");
+    fs::create_directory(directory.path() / "chart.png");
+    run = Render(directory, "--table chart.png");
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.err, "Runtime error 005 at 0009:0048.\n");
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
+    EXPECT_TRUE(fs::is_directory(directory.path() / "chart.png"));
+}
+
+TEST(Render, BadOptionsAreExplained) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    for (const char* arguments : {"--bogus", "--scale 0", "--scale 17", "--scale x", "--identify 5", "--identify 5 y",
+                                  "--out", "--dir", "extra", "--print-setup=yes"}) {
+        const Outcome run = Render(directory, arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_NE(run.err.find("starchart-render: "), std::string::npos) << arguments;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT"}));
+    const Outcome help = Render(directory, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: starchart-render", 0), 0u);
+    for (const char* option : {"--dir", "--out", "--scale", "--table", "--print-setup", "--identify", "Exit status"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(Render, ReadsFromAnotherDirectoryAndTakesEqualsForms) {
+    WorkDirectory directory;
+    const Outcome run = Render(directory, "--dir='" STARCHART_FIXTURES "/chart/orion' --out=orion.png --scale=2");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const IndexedImage image = ReadPicture(directory.path() / "orion.png");
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    EXPECT_EQ(directory.files(), (std::vector<std::string>{"orion.png"}));
+}
+
+}  // namespace
+}  // namespace starchart

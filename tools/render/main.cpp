@@ -1,0 +1,74 @@
+// starchart-render: draws the chart of STARS.DAT and SETUP, as "plot stars" does, into a PNG.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/star_catalogue.h"
+#include "chart/chart.h"
+#include "chart/chart_picture.h"
+#include "platform/code_locations.h"
+#include "platform/png_writer.h"
+#include "platform/program_end.h"
+#include "render_options.h"
+#include "render_reports.h"
+#include "setup/setup_file.h"
+
+namespace starchart::render {
+namespace {
+
+int Render(const RenderOptions& options) {
+    // In the program's own order: the catalogue, then the setup.
+    const StarTable stars = ReadStarCatalogueFile(options.directory / "STARS.DAT");
+    SetupFields fields;
+    ObserverValues values;
+    LoadSetup(options.directory / "SETUP", fields, values);
+
+    Machine machine;
+    ViewGeometry geometry;
+    PlottedTable plotted;
+    DrawChart(machine, stars, values, geometry, plotted);
+
+    if (options.printSetup) std::cout << SetupText(fields, values);
+    if (options.identify) std::cout << IdentificationText(stars, plotted, options.identify->x, options.identify->y);
+    std::cout.flush();
+    if (options.table) {
+        const std::string text = PlottedTableText(stars, plotted);
+        WriteRequestedFile(*options.table, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                           code_locations::kWritePlottedTable);
+    }
+    if (options.writesPicture()) {
+        const IndexedPicture picture = ChartPicture(machine.video.page, options.scale);
+        WriteIndexedPng(options.picture, picture.width, picture.height, picture.indices);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace starchart::render
+
+int main(int argc, char** argv) {
+    using namespace starchart;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const render::ParsedOptions parsed = render::ParseRenderOptions(arguments);
+    if (!parsed.error.empty()) {
+        std::cerr << "starchart-render: " << parsed.error << "\nTry 'starchart-render --help' for more.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << render::RenderUsage();
+        return 0;
+    }
+    try {
+        return render::Render(parsed.options);
+    } catch (const ProgramEnd& end) {
+        std::cerr << end.report() << '\n';
+        return end.exitCode();
+    } catch (const std::exception& failure) {
+        std::cerr << "starchart-render: " << failure.what() << '\n';
+        return 1;
+    }
+}

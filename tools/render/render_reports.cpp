@@ -1,0 +1,69 @@
+#include "render_reports.h"
+
+#include <charconv>
+
+#include "interaction/star_identification.h"
+#include "platform/machine.h"
+
+namespace starchart::render {
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string Number(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted) {
+    std::string text = "entry\tstarIndex\tx\ty\tcode\tmagnitude\n";
+    for (std::int32_t k = 1; k <= plotted.recordedCount(); ++k) {
+        const PlottedStar& entry = plotted.entry(k);
+        const StarRecord& star = stars[entry.starIndex];
+        text += std::to_string(k) + '\t' + std::to_string(entry.starIndex) + '\t' + std::to_string(entry.x) + '\t' +
+                std::to_string(entry.y) + '\t' + star.code.str() + '\t' + Number(star.magnitude) + '\n';
+    }
+    text += "plottedCount\t" + std::to_string(plotted.plottedCount) + '\n';
+    return text;
+}
+
+std::string SetupText(const SetupFields& fields, const ObserverValues& values) {
+    std::string text;
+    for (std::string_view field : {fields.latitudeText.view(), fields.longitudeText.view(), fields.dateText.view(),
+                                   fields.timeText.view(), fields.zoneText.view(), fields.azimuthText.view(),
+                                   fields.altitudeText.view(), fields.zoomText.view()}) {
+        text.append(field);
+        text += '\n';
+    }
+    auto line = [&](const char* name, const std::string& value) { text += std::string(name) + '\t' + value + '\n'; };
+    line("latitude", Number(values.latitude));
+    line("longitude", Number(values.longitude));
+    line("month", std::to_string(values.month));
+    line("day", std::to_string(values.day));
+    line("year", std::to_string(values.year));
+    line("hour", std::to_string(values.hour));
+    line("minute", std::to_string(values.minute));
+    line("zoneHours", std::to_string(values.zoneHours));
+    line("azimuth", Number(values.azimuth));
+    line("altitude", Number(values.altitude));
+    line("zoom", Number(values.zoom));
+    return text;
+}
+
+std::string IdentificationText(const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y) {
+    Machine machine;  // no backend: the text screen is only read back
+    IdentifyStar(machine, stars, plotted, x, y);
+    std::string text;
+    for (int row = 1; row <= kTextRows; ++row) {
+        std::string line;
+        for (int column = 1; column <= kTextColumns; ++column) line += static_cast<char>(machine.video.cell(column, row).character);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) text += line + '\n';
+    }
+    return text;
+}
+
+}  // namespace starchart::render

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/star_table.h"
+#include "chart/plotted_table.h"
+#include "setup/setup_fields.h"
+
+namespace starchart::render {
+
+// The plotted-star table as tab-separated text: header, one line per recorded entry,
+// then "plottedCount" and the count.
+std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted);
+
+// The eight setup texts one a line, then each number of ObserverValues as "name<TAB>value".
+std::string SetupText(const SetupFields& fields, const ObserverValues& values);
+
+// The lines identification writes on the text screen for the point (x, y) of the chart:
+// every row that is not blank, without its trailing blanks.
+std::string IdentificationText(const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y);
+
+}  // namespace starchart::render
