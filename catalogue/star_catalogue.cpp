@@ -128,7 +128,7 @@ const HostFileCalls& SystemFileCalls() {
 
 StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls) {
     OpenFile file(calls, calls.openForReading(path.c_str()));
-    if (file.descriptor() < 0) StopWithFileError(errno, code_locations::kOpenStarCatalogue);
+    if (file.descriptor() < 0) StopWithFileError(errno, code_locations::kOpenStarCatalogue, path);
 
     StarTable table;
     StarCatalogueReader reader(table);
@@ -137,14 +137,14 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
         const long count = calls.read(file.descriptor(), piece.data(), piece.size());
         if (count < 0) {
             if (errno == EINTR) continue;
-            StopWithFileError(errno, code_locations::kReadStarCatalogue);
+            StopWithFileError(errno, code_locations::kReadStarCatalogue, path);
         }
         if (count == 0) break;
         reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(count)));
     }
     reader.finish();
 
-    if (calls.close(file.release()) != 0) StopWithFileError(errno, code_locations::kCloseStarCatalogue);
+    if (calls.close(file.release()) != 0) StopWithFileError(errno, code_locations::kCloseStarCatalogue, path);
     return table;
 }
 

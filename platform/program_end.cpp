@@ -64,16 +64,8 @@ int RunErrorNumberForFileError(int hostError, const std::filesystem::path& file)
     return RunErrorNumberForHostError(hostError);
 }
 
-void StopWithFileError(int hostError, CodeLocation where) {
-    StopWithRunError(RunErrorNumberForHostError(hostError), where);
-}
-
 void StopWithFileError(int hostError, CodeLocation where, const std::filesystem::path& file) {
     StopWithRunError(RunErrorNumberForFileError(hostError, file), where);
-}
-
-void EndProgram(int exitCode) {
-    throw ProgramEnd(exitCode == 0 ? ProgramEnd::Kind::Quit : ProgramEnd::Kind::Break, exitCode);
 }
 
 }  // namespace starchart

@@ -13,9 +13,9 @@ struct CodeLocation {
     std::uint16_t offset = 0;
 };
 
-// The one way the program ends: thrown by EndProgram, StopWithRunError and the console's
-// Ctrl-Break handling, caught only by the program's entry (and by tests), so that every
-// backend can restore its screen on the way out.
+// The one way the program ends early: thrown by StopWithRunError, by the console on
+// Ctrl-Break and by the machine when the window closes; caught only by the program's entry
+// (and by tests), so that every backend can restore its screen on the way out.
 class ProgramEnd : public std::exception {
 public:
     enum class Kind { Quit, RunError, Break, Closed };
@@ -41,10 +41,9 @@ std::string ComposeRunErrorReport(int number, CodeLocation where);
 // Ends the program with the run-time error report and number as exit code.
 [[noreturn]] void StopWithRunError(int number, CodeLocation where);
 
-// Ends the program after a failed file operation; hostError is the errno of the failure.
-[[noreturn]] void StopWithFileError(int hostError, CodeLocation where);
-// The same for an operation on file, which tells a missing directory on the way to it
-// (path not found) from a missing file.
+// Ends the program after a failed operation on file; hostError is the errno of the failure.
+// The file's path tells a missing directory on the way to it (path not found) from a
+// missing file.
 [[noreturn]] void StopWithFileError(int hostError, CodeLocation where,
                                     const std::filesystem::path& file);
 
@@ -52,8 +51,5 @@ std::string ComposeRunErrorReport(int number, CodeLocation where);
 int RunErrorNumberForHostError(int hostError);
 // The same for an operation on file: ENOENT with the file's directory missing is 3.
 int RunErrorNumberForFileError(int hostError, const std::filesystem::path& file);
-
-// Ends the program normally or with the given code, without a report.
-[[noreturn]] void EndProgram(int exitCode);
 
 }  // namespace starchart

@@ -65,6 +65,13 @@ TEST(ReadStarCatalogueFile, AMissingFileEndsTheProgramWithError2) {
     EXPECT_EQ(end.report(), "Runtime error 002 at 0002:001A.");
 }
 
+TEST(ReadStarCatalogueFile, AMissingDirectoryEndsTheProgramWithError3) {
+    ScratchDirectory directory;
+    const ProgramEnd end = ReadExpectingEnd(directory.path() / "gone" / "STARS.DAT");
+    EXPECT_EQ(end.exitCode(), 3);
+    EXPECT_EQ(end.report(), "Runtime error 003 at 0002:001A.");
+}
+
 TEST(ReadStarCatalogueFile, ADirectoryInPlaceOfTheFileEndsTheProgramWithError5) {
     ScratchDirectory directory;
     std::filesystem::create_directory(directory.path() / "STARS.DAT");
