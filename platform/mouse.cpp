@@ -7,7 +7,7 @@ namespace starchart {
 namespace {
 // Long enough that a loop polling the mouse sleeps most of the time, short enough that the
 // cross follows the pointer without lag.
-constexpr auto kMousePoll = std::chrono::milliseconds(4);
+constexpr auto kMousePoll = std::chrono::milliseconds(8);
 }  // namespace
 
 std::uint8_t ResetMouse(Machine& machine) {

@@ -1,0 +1,120 @@
+#include "platform/sdl/key_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace starchart {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    std::uint16_t modifiers;
+    KeyAction action;
+    std::uint8_t character;
+    std::uint8_t scanCode;
+};
+
+// The key table of the PC keyboard read the program relies on, checked key by key.
+const KeyCase kKeyCases[] = {
+    {"Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, KeyAction::Deliver, 0, 0x48},
+    {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, KeyAction::Deliver, 0, 0x50},
+    {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, KeyAction::Deliver, 0, 0x4B},
+    {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, KeyAction::Deliver, 0, 0x4D},
+    {"ShiftRightIsRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LSHIFT, KeyAction::Deliver, 0, 0x4D},
+    {"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, KeyAction::Deliver, 0, 0x47},
+    {"End", SDL_SCANCODE_END, SDLK_END, KMOD_NONE, KeyAction::Deliver, 0, 0x4F},
+    {"PageUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_NONE, KeyAction::Deliver, 0, 0x49},
+    {"PageDown", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, KeyAction::Deliver, 0, 0x51},
+    {"Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_NONE, KeyAction::Deliver, 0, 0x52},
+    {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_NONE, KeyAction::Deliver, 0, 0x53},
+    {"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, KeyAction::Deliver, 0, 0x3B},
+    {"F9", SDL_SCANCODE_F9, SDLK_F9, KMOD_NONE, KeyAction::Deliver, 0, 0x43},
+    {"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, KeyAction::Deliver, 0, 0x44},
+    {"ShiftF1", SDL_SCANCODE_F1, SDLK_F1, KMOD_RSHIFT, KeyAction::Deliver, 0, 0x54},
+    {"CtrlF10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LCTRL, KeyAction::Deliver, 0, 0x67},
+    {"AltF1", SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, KeyAction::Deliver, 0, 0x68},
+    {"AltF10", SDL_SCANCODE_F10, SDLK_F10, KMOD_RALT, KeyAction::Deliver, 0, 0x71},
+    {"CtrlLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, KeyAction::Deliver, 0, 0x73},
+    {"CtrlRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RCTRL, KeyAction::Deliver, 0, 0x74},
+    {"CtrlEnd", SDL_SCANCODE_END, SDLK_END, KMOD_LCTRL, KeyAction::Deliver, 0, 0x75},
+    {"CtrlPageDown", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LCTRL, KeyAction::Deliver, 0, 0x76},
+    {"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, KeyAction::Deliver, 0, 0x77},
+    {"CtrlPageUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_LCTRL, KeyAction::Deliver, 0, 0x84},
+    // Above 84h the keyboard read drops them.
+    {"CtrlUpIsDropped", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
+    {"CtrlDownIsDropped", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
+    {"CtrlDeleteIsDropped", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
+    {"AltUpIsDropped", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, KeyAction::Ignore, 0, 0},
+    // The keypad: arrows with Num Lock off, digits (text input) with it on.
+    {"KeypadUp", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, KeyAction::Deliver, 0, 0x48},
+    {"KeypadLeft", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NONE, KeyAction::Deliver, 0, 0x4B},
+    {"KeypadDelete", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, KeyAction::Deliver, 0, 0x53},
+    {"KeypadEightWithNumLockTypes", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, KeyAction::Ignore, 0, 0},
+    {"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, KeyAction::Deliver, 0x0D, 0},
+    // Characters that come from key presses rather than text.
+    {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, KeyAction::Deliver, 0x0D, 0},
+    {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, KeyAction::Deliver, 0x08, 0},
+    {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_NONE, KeyAction::Deliver, 0x09, 0},
+    {"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, KeyAction::Deliver, 0, 0x0F},
+    {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, KeyAction::Deliver, 0x1B, 0},
+    {"CtrlA", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, KeyAction::Deliver, 0x01, 0},
+    {"CtrlD", SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL, KeyAction::Deliver, 0x04, 0},
+    {"CtrlS", SDL_SCANCODE_S, SDLK_s, KMOD_RCTRL, KeyAction::Deliver, 0x13, 0},
+    {"CtrlZ", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, KeyAction::Deliver, 0x1A, 0},
+    // On an AZERTY layout the key marked A sits where Q is: Ctrl goes by the layout.
+    {"CtrlAOnAzerty", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, KeyAction::Deliver, 0x01, 0},
+    {"AltC", SDL_SCANCODE_C, SDLK_c, KMOD_LALT, KeyAction::Deliver, 0, 0x2E},
+    {"AltM", SDL_SCANCODE_M, SDLK_m, KMOD_LALT, KeyAction::Deliver, 0, 0x32},
+    {"Alt1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, KeyAction::Deliver, 0, 0x78},
+    {"Alt0", SDL_SCANCODE_0, SDLK_0, KMOD_LALT, KeyAction::Deliver, 0, 0x81},
+    // AltGr types characters through the text input.
+    {"AltGrQ", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, KeyAction::Ignore, 0, 0},
+    {"PlainLetterIsText", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, KeyAction::Ignore, 0, 0},
+    {"CtrlC", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, KeyAction::Break, 0, 0},
+    {"CtrlBreak", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL, KeyAction::Break, 0, 0},
+    {"AltEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, KeyAction::ToggleFullScreen, 0, 0},
+    {"AltKeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, KeyAction::ToggleFullScreen, 0, 0},
+    {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, KeyAction::ToggleFullScreen, 0, 0},
+    {"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, KeyAction::SaveScreenshot, 0, 0},
+    {"ShiftF12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT, KeyAction::SaveScreenshot, 0, 0},
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, TranslatesToDosForm) {
+    const KeyCase& c = GetParam();
+    const KeyTranslation t = TranslateKeyPress(c.scancode, c.keycode, c.modifiers);
+    EXPECT_EQ(t.action, c.action);
+    if (c.action == KeyAction::Deliver) {
+        EXPECT_EQ(t.key, (KeyEvent{c.character, c.scanCode}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyTranslation, CtrlAndLeftAltSwallowTheTextOfTheirPress) {
+    EXPECT_TRUE(TranslateKeyPress(SDL_SCANCODE_A, SDLK_a, KMOD_LALT).swallowsText);
+    EXPECT_TRUE(TranslateKeyPress(SDL_SCANCODE_X, SDLK_x, KMOD_LCTRL).swallowsText);
+    EXPECT_FALSE(TranslateKeyPress(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT).swallowsText);
+    EXPECT_FALSE(TranslateKeyPress(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT).swallowsText);
+}
+
+TEST(TextInput, MapsToCodePage437AndDropsWhatItLacks) {
+    EXPECT_EQ(TextToCodePage437("45.5 AM"), "45.5 AM");
+    EXPECT_EQ(TextToCodePage437("\xC3\xA9"), "\x82");             // é
+    EXPECT_EQ(TextToCodePage437("\xC3\x9C\xC3\x9F"), "\x9A\xE1");  // Ü ß
+    EXPECT_EQ(TextToCodePage437("\xC2\xB0"), "\xF8");             // °
+    EXPECT_EQ(TextToCodePage437("\xE2\x96\x88"), "\xDB");         // full block
+    EXPECT_EQ(TextToCodePage437("\xC2\xA0"), "\xFF");             // no-break space
+    EXPECT_EQ(TextToCodePage437("\xE2\x82\xAC"), "");             // the euro sign has no place
+    EXPECT_EQ(TextToCodePage437("\xF0\x9F\x8C\x9F" "a"), "a");    // nor an emoji
+    EXPECT_EQ(TextToCodePage437("\x7F\x09"), "");                 // control characters
+    EXPECT_EQ(TextToCodePage437("\x80" "b\xC3"), "b");            // broken UTF-8 loses only itself
+}
+
+}  // namespace
+}  // namespace starchart

@@ -1,0 +1,202 @@
+// The whole program in the real window: a scripted user pushes SDL events as the screens
+// appear and checks what the window draws.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "sdl_window_fixture.h"
+
+namespace starchart::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+std::string RowText(const VideoMemory& video, int row) {
+    std::string text;
+    for (int column = 1; column <= kTextColumns; ++column) text.push_back(static_cast<char>(video.cell(column, row).character));
+    return text;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// One thing the user does once the screen is ready for it.
+struct Step {
+    std::string what;
+    std::function<bool(const VideoMemory&)> ready;
+    std::function<void(const VideoMemory&)> act;
+    milliseconds after{0};  // at least this long after the step before
+};
+
+// Stands between the program and the window: sees what the program shows and, whenever
+// the program waits for input, does the next step whose screen has come.
+class ScriptedUser : public Backend {
+public:
+    ScriptedUser(SdlWindowBackend& window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {}
+
+    void present(const VideoMemory& video) override {
+        shown_ = video;
+        window_.present(video);
+    }
+    std::optional<InputEvent> waitForInput(milliseconds timeout) override {
+        const auto now = Clock::now();
+        if (done() < steps_.size() && now - lastStep_ >= steps_[next_].after && steps_[next_].ready(shown_)) {
+            steps_[next_++].act(shown_);
+            lastStep_ = Clock::now();
+        }
+        // A script that stalls closes the window rather than hanging the test.
+        if (now - started_ > std::chrono::seconds(30)) return CloseEvent{};
+        return window_.waitForInput(timeout);
+    }
+    bool hasPointer() const override { return window_.hasPointer(); }
+    milliseconds minimumFrameInterval() const override { return window_.minimumFrameInterval(); }
+    void programEnded(const VideoMemory& video, int exitCode, bool runError) override {
+        shown_ = video;
+        window_.programEnded(video, exitCode, runError);
+    }
+
+    std::size_t done() const { return next_; }
+    std::string stalledAt() const { return next_ < steps_.size() ? steps_[next_].what : "nothing"; }
+    const VideoMemory& shown() const { return shown_; }
+
+private:
+    SdlWindowBackend& window_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    VideoMemory shown_;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point lastStep_ = Clock::now();
+};
+
+bool CrossAt(const VideoMemory& video, int x, int y) {
+    if (video.mode != VideoMode::Graphics) return false;
+    for (int d = -4; d <= 4; ++d) {
+        if (video.page[y * kScreenWidth + x + d] != 2 || video.page[(y + d) * kScreenWidth + x] != 2) return false;
+    }
+    return true;
+}
+
+// The colours the window shows over the 9x9 square of screen pixels around (x, y).
+std::map<std::uint32_t, int> ColoursAround(SdlWindowBackend& window, int x, int y) {
+    return ColoursShown(window.readRenderedPixels(), 320, 200, x - 4, y - 4, x + 5, y + 5);
+}
+
+TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
+    TemporaryDirectory directory;
+    for (const char* file : {"STARS.DAT", "SETUP"}) {
+        std::filesystem::copy_file(std::filesystem::path(STARCHART_FIXTURES) / "app" / file, directory.path() / file);
+    }
+    std::unique_ptr<SdlWindowBackend> window = OpenOffscreenWindow(1280, 960);
+    ASSERT_TRUE(window);
+    SdlWindowBackend& w = *window;
+    GraphicsPage chart{};
+
+    SDL_Point pointer{};
+    const auto click = [&w, &pointer](int x, int y) {
+        pointer = WindowPointOfPixel(w, x, y);
+        PushMotion(w, pointer.x, pointer.y);
+        PushButton(w, SDL_BUTTON_LEFT, true, pointer.x, pointer.y);
+    };
+    const auto release = [&w, &pointer](const VideoMemory&) {
+        PushButton(w, SDL_BUTTON_LEFT, false, pointer.x, pointer.y);
+    };
+    // The program polls the mouse every few milliseconds: a button held this long is seen.
+    const milliseconds held(100);
+
+    std::vector<Step> steps = {
+        {"the menu",
+         [](const VideoMemory& v) {
+             return v.mode == VideoMode::Text && RowText(v, 2).substr(38, 4) == "MENU" && v.cell(1, 4).attribute == 0x60;
+         },
+         [&w](const VideoMemory&) {
+             const ScreenImage shown = w.readRenderedPixels();
+             for (int column = 39; column <= 42; ++column) {
+                 const auto colours = CellColoursShown(shown, column, 2);
+                 EXPECT_EQ(MostCommon(colours), kBlack);
+                 EXPECT_GT(colours.count(kBrown), 0u);
+             }
+             const auto highlight = CellColoursShown(shown, 1, 4);  // "latitude", black on brown
+             EXPECT_EQ(MostCommon(highlight), kBrown);
+             EXPECT_GT(highlight.count(kBlack), 0u);
+             EXPECT_EQ(MostCommon(CellColoursShown(shown, 10, 4)), kBlack);  // " = " part: normal colours
+             PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);
+         }},
+        {"the latitude prompt",
+         [](const VideoMemory& v) { return StartsWith(RowText(v, 4), "latitude (NN.N) = ") && v.awaitingTypedInput; },
+         [&w](const VideoMemory&) { PushText(w, "89.9"); }},
+        {"the typed latitude with the cursor after it",
+         [](const VideoMemory& v) { return StartsWith(RowText(v, 4), "latitude (NN.N) = 89.9") && v.cursorColumn == 23; },
+         [&w](const VideoMemory&) {
+             // The cursor blinks: it shows as soon as the cursor moves.
+             const ScreenImage shown = w.readRenderedPixels();
+             EXPECT_GT(ColoursShown(shown, 640, 400, 22 * 8 + 1, 3 * 16 + 13, 22 * 8 + 7, 3 * 16 + 15).count(kBrown), 0u);
+             EXPECT_EQ(MostCommon(CellColoursShown(shown, 19, 4)), kBrown);  // the echo, black on brown
+             PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);
+         }},
+        {"the menu with the new latitude",
+         [](const VideoMemory& v) { return StartsWith(RowText(v, 4), "latitude = 89.9") && !v.awaitingTypedInput; },
+         [&w](const VideoMemory&) {
+             for (int i = 0; i < 10; ++i) PushKey(w, SDL_SCANCODE_DOWN, SDLK_DOWN);
+             PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);  // "plot stars"
+         }},
+        {"the chart",
+         [](const VideoMemory& v) { return v.mode == VideoMode::Graphics && v.page[199 * kScreenWidth] == 2; },
+         [&](const VideoMemory& v) {
+             chart = v.page;
+             const ScreenImage shown = w.readRenderedPixels();
+             EXPECT_GT(ColoursShown(shown, 320, 200, 100, 0, 110, 1).count(kGreen), 0u);  // the frame
+             click(160, 100);
+         }},
+        {"releasing the click", [](const VideoMemory&) { return true; }, release, held},
+        {"the cross at the centre", [](const VideoMemory& v) { return CrossAt(v, 160, 100); },
+         [&](const VideoMemory&) {
+             EXPECT_GT(ColoursAround(w, 160, 100)[kGreen], 0);
+             const SDL_Point at = WindowPointOfPixel(w, 200, 60);
+             PushMotion(w, at.x, at.y);
+         }},
+        {"the cross following the mouse", [](const VideoMemory& v) { return CrossAt(v, 200, 60) && !CrossAt(v, 160, 100); },
+         [&](const VideoMemory&) {
+             EXPECT_GT(ColoursAround(w, 200, 60)[kGreen], 0);
+             EXPECT_EQ(ColoursAround(w, 160, 100).count(kGreen), 0u);
+             click(160, 100);
+         }},
+        {"releasing the selecting click", [](const VideoMemory&) { return true; }, release, held},
+        {"the name screen",
+         [](const VideoMemory& v) {
+             for (int row = 1; row <= 3; ++row) {
+                 if (v.mode == VideoMode::Text && StartsWith(RowText(v, row), "The selected star is ")) return true;
+             }
+             return false;
+         },
+         [&](const VideoMemory&) {
+             const ScreenImage shown = w.readRenderedPixels();
+             EXPECT_GT(CellColoursShown(shown, 1, 1).count(kBrown) + CellColoursShown(shown, 1, 3).count(kBrown), 0u);
+             click(10, 10);
+         },
+         held},
+        {"releasing the returning click", [](const VideoMemory&) { return true; }, release, held},
+        {"the chart again, as it was",
+         [&chart](const VideoMemory& v) { return v.mode == VideoMode::Graphics && v.page == chart; },
+         [&w](const VideoMemory&) { PushText(w, "M"); }},
+        {"the menu on plot stars", [](const VideoMemory& v) { return v.mode == VideoMode::Text && v.cell(1, 14).attribute == 0x60; },
+         [&w](const VideoMemory&) {
+             PushKey(w, SDL_SCANCODE_DOWN, SDLK_DOWN);
+             PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);  // "quit"
+         }},
+    };
+    const std::size_t stepCount = steps.size();
+    ScriptedUser user(w, std::move(steps));
+    const int exitCode = RunProgram(user, directory.path());
+
+    EXPECT_EQ(user.done(), stepCount) << "stalled at " << user.stalledAt();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(RowText(user.shown(), 2), std::string(80, ' '));  // quit clears the screen
+}
+
+}  // namespace
+}  // namespace starchart::testing
