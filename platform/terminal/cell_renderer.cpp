@@ -1,6 +1,6 @@
 #include "platform/terminal/cell_renderer.h"
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace starchart {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace starchart {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/terminal/cell_renderer.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal/screen_layout.h"
 
 namespace starchart {
