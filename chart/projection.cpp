@@ -18,8 +18,8 @@ StarProjection::StarProjection(const ViewGeometry& geometry, double zoom)
 }
 
 // The block loop is also built for AVX2, taken where the processor has it: twice the stars
-// per instruction.
-#if defined(__x86_64__) && defined(__GNUC__)
+// per instruction. (Clang 14 cannot clone a function that other files call, so only GCC does.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 int StarProjection::projectBlock(const StarDirection* directions, int count, Block& block) const {
@@ -34,10 +34,10 @@ int StarProjection::projectBlock(const StarDirection* directions, int count, Blo
         depth[k] = p.depth;
         u[k] = p.u;
         v[k] = p.v;
-        keep[k] = (p.depth > kDepthLimit - kFirstPassMargin) & (std::fabs(p.u) < kFieldHalfWidth + kFirstPassMargin) &
-                          (std::fabs(p.v) < kFieldHalfHeight + kFirstPassMargin)
-                      ? 1.0
-                      : 0.0;
+        const bool near = (p.depth > kDepthLimit - kFirstPassMargin) &
+                          (std::fabs(p.u) < kFieldHalfWidth + kFirstPassMargin) &
+                          (std::fabs(p.v) < kFieldHalfHeight + kFirstPassMargin);
+        keep[k] = near ? 1.0 : 0.0;
     }
     for (int k = count; k < kBlockSize && k % 8 != 0; ++k) keep[k] = 0;
 
