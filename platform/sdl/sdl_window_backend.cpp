@@ -47,12 +47,23 @@ bool IsModifierKey(SDL_Scancode scancode) {
     return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
 }
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(std::string& whyNot) {
     // A star chart may be looked at for long: let the desktop's screen saver be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Without a display named and no driver asked for, there is nothing to open; asking SDL
+    // anyway only makes its Wayland probe print an error on the way to the terminal.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+        whyNot = "no display could be opened: DISPLAY is not set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("no display could be opened: ") + SDL_GetError();
         return nullptr;
