@@ -31,6 +31,7 @@ public:
     void reserve(std::size_t count) {
         records_.reserve(count);
         directions_.reserve(count);
+        rightAscensions_.reserve(count);
     }
     void add(const StarRecord& record);
 
@@ -39,10 +40,14 @@ public:
     const StarRecord& operator[](std::int32_t index) const { return records_[index - 1]; }
     const std::vector<StarRecord>& records() const { return records_; }
     const std::vector<StarDirection>& directions() const { return directions_; }
+    // The records' right ascensions in a row of their own, for loops that read nothing else
+    // of the records.
+    const std::vector<double>& rightAscensions() const { return rightAscensions_; }
 
 private:
     std::vector<StarRecord> records_;
     std::vector<StarDirection> directions_;
+    std::vector<double> rightAscensions_;
 };
 
 }  // namespace starchart

@@ -22,15 +22,24 @@ StarProjection::StarProjection(const ViewGeometry& geometry, double zoom)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
-int StarProjection::projectBlock(const StarDirection* directions, int count, Block& block) const {
+int StarProjection::projectBlock(const StarDirection* directions, const double* rightAscensions, int count,
+                                 Block& block) const {
+    const double offset = geometry_.siderealOffset;
     const Turn turn = turn_;
+    const double sinLessTurn = turnLessTurn_.sinOffset, cosLessTurn = turnLessTurn_.cosOffset;
     double* __restrict depth = block.depth.data();
     double* __restrict u = block.u.data();
     double* __restrict v = block.v.data();
     // 1 or 0; doubles keep the loop in vector code. Padded to whole groups of eight.
     std::array<double, kBlockSize> keep;
     for (int k = 0; k < count; ++k) {
-        const ViewPoint p = project(directions[k], turn);
+        // Each star is turned by the angle the direct formulas use: where its angle reaches
+        // 2 pi they take 6.283185307 off, a hair less than a turn.
+        Turn t = turn;
+        const bool reaches = rightAscensions[k] + offset >= kTwoPi;
+        t.sinOffset = reaches ? sinLessTurn : turn.sinOffset;
+        t.cosOffset = reaches ? cosLessTurn : turn.cosOffset;
+        const ViewPoint p = project(directions[k], t);
         depth[k] = p.depth;
         u[k] = p.u;
         v[k] = p.v;

@@ -61,29 +61,28 @@ private:
     // (1.2e-15 in depth, 8.6e-15 in u and v at zoom 10, 8.2e-12 of a pixel).
     static constexpr double kUnitMargin = 1e-10;  // depth and projection units
     static constexpr double kPixelMargin = 1e-7;  // screen columns and rows
-    // The first pass over a block turns every star by the offset itself, also those whose
-    // angle reaches 2 pi and would have 6.283185307 taken off, 1.8e-10 less than a turn. For
-    // them it may be off by that much in depth and by up to 9.1e-9 in u and v (measured at
-    // zoom 10), so it keeps every star within a hundred times that of the field for a second,
-    // exact look.
+    // The first pass over a block keeps every star within this of the field as a candidate;
+    // wider than the unit margin, so the tests on the candidates alone draw the line.
     static constexpr double kFirstPassMargin = 1e-6;
 
     // Stars are looked at a block at a time: a loop without branches that the compiler
     // turns into vector code projects them all and finds the few that may be in the field.
     static constexpr int kBlockSize = 256;
     struct Block {
-        std::array<double, kBlockSize> depth, u, v;       // every star turned by the offset
+        std::array<double, kBlockSize> depth, u, v;       // every star, turned as the direct formulas turn it
         std::array<std::int32_t, kBlockSize> candidates;  // offsets in the block, rising
     };
     // Projects count stars into block; returns how many candidates it found.
-    int projectBlock(const StarDirection* directions, int count, Block& block) const;
+    int projectBlock(const StarDirection* directions, const double* rightAscensions, int count, Block& block) const;
 
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
-        // the edges are the multiples of one half. Positions lie between 0 and 320.
+        // the edges are the multiples of one half. Adding and taking off 1.5 * 2^52 rounds to
+        // the nearest whole, exactly for any position a star in the field can have, with no
+        // conversion to int and no branch.
+        constexpr double kRounder = 6755399441055744.0;
         const double halves = 2 * position;
-        const double beyondEdge = halves - static_cast<double>(static_cast<int>(halves));
-        return beyondEdge < 2 * kPixelMargin || beyondEdge > 1 - 2 * kPixelMargin;
+        return std::fabs(halves - ((halves + kRounder) - kRounder)) < 2 * kPixelMargin;
     }
 
     const ViewGeometry& geometry_;
@@ -114,27 +113,30 @@ inline StarProjection::ViewPoint StarProjection::project(const StarDirection& st
 template <class InField>
 void StarProjection::forEachStarInField(const StarTable& stars, InField&& inField) const {
     const StarDirection* directions = stars.directions().data();
+    const double* rightAscensions = stars.rightAscensions().data();
     const StarRecord* records = stars.records().data();
     const std::int32_t count = stars.starCount();
     Block block;
     for (std::int32_t first = 0; first < count; first += kBlockSize) {
-        const int found = projectBlock(directions + first, std::min<std::int32_t>(kBlockSize, count - first), block);
+        const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
+        const int found = projectBlock(directions + first, rightAscensions + first, inBlock, block);
         for (int c = 0; c < found; ++c) {
             const int k = block.candidates[static_cast<std::size_t>(c)];
             const std::int32_t i = first + k;
-            const bool turned = records[i].rightAscension + geometry_.siderealOffset >= kTwoPi;
             const auto at = static_cast<std::size_t>(k);
-            const ViewPoint p = turned ? project(directions[i], turnLessTurn_) : ViewPoint{block.depth[at], block.u[at], block.v[at]};
-            if (!(p.depth > kDepthLimit - kUnitMargin) || !(std::fabs(p.u) < kFieldHalfWidth + kUnitMargin) ||
-                !(std::fabs(p.v) < kFieldHalfHeight + kUnitMargin)) {
-                continue;
-            }
+            const ViewPoint p{block.depth[at], block.u[at], block.v[at]};
+            // The tests are combined without branches: almost every candidate is in the field
+            // and trusted, so the two branches below are taken the same way nearly always.
+            const bool inside = (p.depth > kDepthLimit - kUnitMargin) &
+                                (std::fabs(p.u) < kFieldHalfWidth + kUnitMargin) &
+                                (std::fabs(p.v) < kFieldHalfHeight + kUnitMargin);
+            if (!inside) continue;
             double x = kCentreColumn - kColumnsPerUnit * p.u;
             double y = kCentreRow - kRowsPerUnit * p.v;
-            const bool nearLimit = p.depth <= kDepthLimit + kUnitMargin ||
-                                   std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin ||
-                                   std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin;
-            if (nearLimit || nearPixelEdge(x) || nearPixelEdge(y)) {
+            const bool nearLimit = (p.depth <= kDepthLimit + kUnitMargin) |
+                                   (std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin) |
+                                   (std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin);
+            if (nearLimit | nearPixelEdge(x) | nearPixelEdge(y)) {
                 const ScreenPosition direct = projectDirectly(records[i]);
                 if (!direct.inField) continue;
                 x = direct.x;
