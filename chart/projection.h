@@ -136,7 +136,9 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
             const bool nearLimit = (p.depth <= kDepthLimit + kUnitMargin) |
                                    (std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin) |
                                    (std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin);
-            if (nearLimit | nearPixelEdge(x) | nearPixelEdge(y)) {
+            const bool nearEdgeX = nearPixelEdge(x);
+            const bool nearEdgeY = nearPixelEdge(y);
+            if (nearLimit | nearEdgeX | nearEdgeY) {
                 const ScreenPosition direct = projectDirectly(records[i]);
                 if (!direct.inField) continue;
                 x = direct.x;
