@@ -48,18 +48,7 @@ constexpr std::string_view kLastLine = "       From the plot return to the menu 
 int ItemRow(std::uint8_t item) { return item + 3; }
 std::string_view ItemName(std::uint8_t item) { return MenuItemNames[item - 1].view(); }
 
-std::string_view FieldText(const SetupFields& fields, std::uint8_t item) {
-    switch (item) {
-        case 1: return fields.latitudeText.view();
-        case 2: return fields.longitudeText.view();
-        case 3: return fields.dateText.view();
-        case 4: return fields.timeText.view();
-        case 5: return fields.zoneText.view();
-        case 6: return fields.azimuthText.view();
-        case 7: return fields.altitudeText.view();
-        default: return fields.zoomText.view();
-    }
-}
+std::string_view FieldText(const SetupFields& fields, std::uint8_t item) { return FieldTexts(fields)[item - 1]; }
 
 void WriteLine(Machine& machine, std::string_view text) {
     WriteText(machine, text);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "text/fixed_text.h"
 
@@ -18,6 +21,27 @@ struct SetupFields {
     FixedText<4> zoomText;
     friend bool operator==(const SetupFields&, const SetupFields&) = default;
 };
+
+// The eight texts in field order: menu items 1 to 8, SETUP lines 1 to 8.
+inline std::array<std::string_view, 8> FieldTexts(const SetupFields& fields) {
+    return {fields.latitudeText.view(), fields.longitudeText.view(), fields.dateText.view(),
+            fields.timeText.view(),     fields.zoneText.view(),      fields.azimuthText.view(),
+            fields.altitudeText.view(), fields.zoomText.view()};
+}
+
+// The fields holding eight texts given in field order, each cut to its field's capacity.
+inline SetupFields SetupFieldsFrom(const std::array<std::string, 8>& texts) {
+    SetupFields fields;
+    fields.latitudeText = texts[0];
+    fields.longitudeText = texts[1];
+    fields.dateText = texts[2];
+    fields.timeText = texts[3];
+    fields.zoneText = texts[4];
+    fields.azimuthText = texts[5];
+    fields.altitudeText = texts[6];
+    fields.zoomText = texts[7];
+    return fields;
+}
 
 // The setup as numbers, set only by the normalisers.
 struct ObserverValues {

@@ -60,18 +60,7 @@ public:
         return phase_ != Phase::Ended;
     }
 
-    SetupFields fields() const {
-        SetupFields fields;
-        fields.latitudeText = lines_[0];
-        fields.longitudeText = lines_[1];
-        fields.dateText = lines_[2];
-        fields.timeText = lines_[3];
-        fields.zoneText = lines_[4];
-        fields.azimuthText = lines_[5];
-        fields.altitudeText = lines_[6];
-        fields.zoomText = lines_[7];
-        return fields;
-    }
+    SetupFields fields() const { return SetupFieldsFrom(lines_); }
 
 private:
     enum class Phase { Reading, Skipping, AfterLineEnd, Ended };
@@ -216,10 +205,7 @@ SetupFields ReadSetupFields(std::string_view bytes) {
 
 std::string SetupFileBytes(const SetupFields& fields) {
     std::string bytes;
-    for (const std::string_view text :
-         {fields.latitudeText.view(), fields.longitudeText.view(), fields.dateText.view(),
-          fields.timeText.view(), fields.zoneText.view(), fields.azimuthText.view(),
-          fields.altitudeText.view(), fields.zoomText.view()}) {
+    for (const std::string_view text : FieldTexts(fields)) {
         bytes += text;
         bytes += kCarriageReturn;
         bytes += kLineFeed;

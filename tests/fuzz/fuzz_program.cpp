@@ -17,6 +17,7 @@
 //   8Ch               the window is closed
 // A stream that runs out closes the window, so every run ends after its steps.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -81,23 +82,14 @@ std::string Describe(const SetupFields& f) {
 
 // The eight field texts as the menu shows them, "name = text" on rows 4 to 11.
 SetupFields FieldsShown(const VideoMemory& video) {
-    std::string texts[8];
+    std::array<std::string, 8> texts;
     for (int item = 1; item <= 8; ++item) {
         const std::size_t start = MenuItemNames[static_cast<std::size_t>(item - 1)].length() + 4;
         std::string text = TextAt(video, static_cast<int>(start), item + 3, kTextColumns);
         text.erase(text.find_last_not_of(' ') + 1);
         texts[item - 1] = text;
     }
-    SetupFields fields;
-    fields.latitudeText = texts[0];
-    fields.longitudeText = texts[1];
-    fields.dateText = texts[2];
-    fields.timeText = texts[3];
-    fields.zoneText = texts[4];
-    fields.azimuthText = texts[5];
-    fields.altitudeText = texts[6];
-    fields.zoomText = texts[7];
-    return fields;
+    return SetupFieldsFrom(texts);
 }
 
 // Runs the script and looks at the directory after every Enter, the only key that saves.

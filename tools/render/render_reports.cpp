@@ -32,9 +32,7 @@ std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted
 
 std::string SetupText(const SetupFields& fields, const ObserverValues& values) {
     std::string text;
-    for (std::string_view field : {fields.latitudeText.view(), fields.longitudeText.view(), fields.dateText.view(),
-                                   fields.timeText.view(), fields.zoneText.view(), fields.azimuthText.view(),
-                                   fields.altitudeText.view(), fields.zoomText.view()}) {
+    for (std::string_view field : FieldTexts(fields)) {
         text.append(field);
         text += '\n';
     }
