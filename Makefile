@@ -32,8 +32,9 @@ catalogue:
 	mkdir -p catalogues
 	tools/make-catalogue --magnitude $(MAG) catalogues/STARS-mag$(MAG).DAT
 
+# Into CMAKE_INSTALL_PREFIX (/usr/local unless configured otherwise), with sudo when not root.
 install: build
-	cmake --install $(BUILD)
+	$(if $(filter 0,$(shell id -u)),,sudo) cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
