@@ -3,9 +3,7 @@
 // Running the real program on the headless backend in a working directory of its own.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +17,7 @@
 #include "platform/headless/headless_backend.h"
 #include "setup/normalisers.h"
 #include "setup/setup_file.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart::testing {
 
@@ -31,38 +30,12 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A fresh directory under the system's temporary one, removed with everything in it.
-class WorkDirectory {
+// A scratch directory that takes the app fixtures.
+class WorkDirectory : public ScratchDirectory {
 public:
-    WorkDirectory() {
-        static std::atomic<int> counter{0};
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "starchart-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                           (test != nullptr ? test->name() : "run");
-        for (char& c : name) {
-            if (c == '/') c = '_';  // parameterised tests have slashes in their names
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(path_);
-    }
-    WorkDirectory(const WorkDirectory&) = delete;
-    WorkDirectory& operator=(const WorkDirectory&) = delete;
-    ~WorkDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::filesystem::path& path() const { return path_; }
     void copyFixture(std::string_view name) const {
-        std::filesystem::copy_file(AppFixture(name), path_ / name);
+        std::filesystem::copy_file(AppFixture(name), path() / name);
     }
-    void write(std::string_view name, std::string_view bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-    std::string read(std::string_view name) const { return ReadBytes(path_ / name); }
-
-private:
-    std::filesystem::path path_;
 };
 
 // What a run left behind.

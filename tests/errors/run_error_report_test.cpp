@@ -7,7 +7,7 @@
 
 #include "platform/code_locations.h"
 #include "platform/program_end.h"
-#include "tests/setup/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/program_end.h"
 #include "setup/setup_file.h"
-#include "tests/setup/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "chart/chart.h"
 #include "platform/palette.h"
 #include "setup/setup_file.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {
@@ -28,34 +29,14 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A fresh working directory, removed afterwards.
-class WorkDirectory {
+// A scratch directory that takes the chart fixtures.
+class WorkDirectory : public testing::ScratchDirectory {
 public:
-    WorkDirectory() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("starchart-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path_);
-    }
-    ~WorkDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
     void copyChartFixture(const std::string& name) const {
         for (const char* file : {"STARS.DAT", "SETUP"}) {
-            fs::copy_file(fs::path(STARCHART_FIXTURES) / "chart" / name / file, path_ / file);
+            fs::copy_file(fs::path(STARCHART_FIXTURES) / "chart" / name / file, path() / file);
         }
     }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
 };
 
 struct Outcome {
@@ -148,7 +129,7 @@ TEST(Render, WritesTheChartAsAnIndexedPngInTheStandardPalette) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
 
     const IndexedImage image = ReadPicture(directory.path() / "chart.png");
     EXPECT_EQ(image.width, 320u);
@@ -193,7 +174,7 @@ TEST(Render, WritesThePlottedTable) {
     const Outcome run = Render(directory, "--table plotted.tsv");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // Only the table was asked for.
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "plotted.tsv"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "plotted.tsv"}));
     std::istringstream table(ReadFile(directory.path() / "plotted.tsv"));
     std::string line;
     std::getline(table, line);
@@ -222,7 +203,7 @@ TEST(Render, PrintsTheNormalisedSetup) {
               "-33.\n208.8\n3/1/0\n10:00 PM\nGMT\n200.0\n 8.0\n 0.2\n"
               "latitude\t-33\nlongitude\t208.8\nmonth\t3\nday\t1\nyear\t0\nhour\t22\nminute\t0\n"
               "zoneHours\t0\nazimuth\t200\naltitude\t8\nzoom\t0.2\n");
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT"}));
 }
 
 TEST(Render, IdentifiesTheStarNearestAPoint) {
@@ -236,7 +217,7 @@ TEST(Render, IdentifiesTheStarNearestAPoint) {
     run = Render(directory, "--identify 163 63 --out chart.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 25), "Constellation not found.\n");
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
 }
 
 TEST(Render, AMissingFileGivesTheRunTimeErrorReport) {
@@ -250,7 +231,7 @@ TEST(Render, AMissingFileGivesTheRunTimeErrorReport) {
     run = Render(directory, "");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "Runtime error 002 at 0003:0012.\n");
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"STARS.DAT"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"STARS.DAT"}));
 }
 
 // A picture that cannot be written ends with its error and leaves nothing behind.
@@ -264,7 +245,7 @@ TEST(Render, AnUnwritablePictureGivesTheRunTimeErrorReport) {
     run = Render(directory, "--table chart.png");
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_EQ(run.err, "Runtime error 005 at 0009:0048.\n");
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
     EXPECT_TRUE(fs::is_directory(directory.path() / "chart.png"));
 }
 
@@ -279,7 +260,7 @@ TEST(Render, BadOptionsAreExplained) {
         EXPECT_NE(run.err.find("--help"), std::string::npos) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
     }
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"SETUP", "STARS.DAT"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT"}));
     const Outcome help = Render(directory, "--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: starchart-render", 0), 0u);
@@ -295,7 +276,7 @@ TEST(Render, ReadsFromAnotherDirectoryAndTakesEqualsForms) {
     const IndexedImage image = ReadPicture(directory.path() / "orion.png");
     EXPECT_EQ(image.width, 640u);
     EXPECT_EQ(image.height, 480u);
-    EXPECT_EQ(directory.files(), (std::vector<std::string>{"orion.png"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"orion.png"}));
 }
 
 }  // namespace

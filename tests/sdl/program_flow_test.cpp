@@ -87,7 +87,7 @@ std::map<std::uint32_t, int> ColoursAround(SdlWindowBackend& window, int x, int 
 }
 
 TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     for (const char* file : {"STARS.DAT", "SETUP"}) {
         std::filesystem::copy_file(std::filesystem::path(STARCHART_FIXTURES) / "app" / file, directory.path() / file);
     }

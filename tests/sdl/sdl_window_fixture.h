@@ -4,7 +4,6 @@
 // events as a user would cause them and read back what the window shows.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "platform/sdl/screen_geometry.h"
 #include "platform/sdl/sdl_window_backend.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart::testing {
 
@@ -115,26 +115,5 @@ inline std::uint32_t MostCommon(const std::map<std::uint32_t, int>& colours) {
     }
     return best;
 }
-
-// A fresh directory under the system's temporary one, removed with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("starchart-sdl-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace starchart::testing

@@ -113,7 +113,7 @@ TEST_F(SdlWindow, AltLetterGivesItsScanCodeAndNotTheLetter) {
 }
 
 TEST_F(SdlWindow, HotKeysNeverReachTheProgram) {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(directory.path());
     SetTextColours(*machine, 6, 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "setup/setup_file.h"
-#include "tests/setup/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "setup/normalisers.h"
 #include "setup/setup_file.h"
-#include "tests/setup/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {

@@ -38,10 +38,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
-    void write(const std::filesystem::path& name, std::string_view bytes) const {
+    std::filesystem::path write(const std::filesystem::path& name, std::string_view bytes) const {
         std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("cannot write " + (path_ / name).string());
+        return path_ / name;
     }
 
     std::string read(const std::filesystem::path& name) const {
