@@ -25,11 +25,6 @@ inline std::filesystem::path AppFixture(std::string_view name) {
     return std::filesystem::path(STARCHART_FIXTURES) / "app" / name;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A scratch directory that takes the app fixtures.
 class WorkDirectory : public ScratchDirectory {
 public:

@@ -16,11 +16,6 @@ inline std::filesystem::path CatalogueFixture(std::string_view name) {
     return std::filesystem::path(STARCHART_FIXTURES) / "catalogue" / name;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline void ExpectSameStars(const StarTable& actual, const StarTable& expected) {
     ASSERT_EQ(actual.starCount(), expected.starCount());
     for (std::int32_t index = 1; index <= expected.starCount(); ++index) {

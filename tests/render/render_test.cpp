@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A scratch directory that takes the chart fixtures.
 class WorkDirectory : public testing::ScratchDirectory {
 public:
@@ -53,8 +48,8 @@ Outcome Render(const WorkDirectory& directory, const std::string& arguments) {
     const int status = std::system(command.c_str());
     Outcome run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
+    run.out = testing::ReadBytes(out);
+    run.err = testing::ReadBytes(err);
     fs::remove(out);
     fs::remove(err);
     return run;
@@ -175,7 +170,7 @@ TEST(Render, WritesThePlottedTable) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // Only the table was asked for.
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "plotted.tsv"}));
-    std::istringstream table(ReadFile(directory.path() / "plotted.tsv"));
+    std::istringstream table(testing::ReadBytes(directory.path() / "plotted.tsv"));
     std::string line;
     std::getline(table, line);
     EXPECT_EQ(line, "entry\tstarIndex\tx\ty\tcode\tmagnitude");

@@ -12,6 +12,12 @@
 
 namespace starchart::testing {
 
+// The whole file, byte for byte; empty when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A fresh directory of its own for one test, removed with everything in it afterwards, so
 // that tests may run side by side.
 class ScratchDirectory {
