@@ -13,10 +13,10 @@
 #include "app/program.h"
 
 #ifdef STARCHART_HAVE_SDL
-#include "platform/sdl/sdl_backend.h"
+#include "host/sdl/sdl_backend.h"
 #endif
 #ifdef STARCHART_HAVE_TERMINAL
-#include "platform/terminal/terminal_backend.h"
+#include "host/terminal/terminal_backend.h"
 #endif
 
 namespace {

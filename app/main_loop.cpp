@@ -1,7 +1,7 @@
 #include "app/program_state.h"
 #include "chart/chart.h"
 #include "interaction/chart_view.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "setup/menu.h"
 
 namespace starchart {

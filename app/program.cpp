@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/program_state.h"
-#include "platform/console.h"
-#include "platform/program_end.h"
+#include "machine/console.h"
+#include "machine/program_end.h"
 
 namespace starchart {
 

@@ -2,8 +2,8 @@
 
 #include "app/program_state.h"
 #include "catalogue/star_catalogue.h"
-#include "platform/console.h"
-#include "platform/mouse.h"
+#include "machine/console.h"
+#include "machine/mouse.h"
 #include "setup/setup_file.h"
 
 namespace starchart {

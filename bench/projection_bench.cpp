@@ -9,7 +9,7 @@
 
 #include "catalogue/star_catalogue.h"
 #include "chart/projection.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 #include "uniform_sky.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "catalogue/star_catalogue.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace starchart {
 

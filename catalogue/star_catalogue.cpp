@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/code_locations.h"
-#include "platform/program_end.h"
+#include "machine/code_locations.h"
+#include "machine/program_end.h"
 #include "text/number_conversions.h"
 #include "text/text_rules.h"
 

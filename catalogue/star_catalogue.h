@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalogue/star_table.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart {
 

@@ -2,7 +2,7 @@
 
 #include "chart/ground_and_frame.h"
 #include "chart/projection.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 
 namespace starchart {
 

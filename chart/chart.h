@@ -3,7 +3,7 @@
 #include "catalogue/star_table.h"
 #include "chart/plotted_table.h"
 #include "chart/view_geometry.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/setup_fields.h"
 
 namespace starchart {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "chart/view_geometry.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart {
 

@@ -9,7 +9,7 @@
 #include "chart/chart_constants.h"
 #include "chart/plotted_table.h"
 #include "chart/view_geometry.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/setup_fields.h"
 
 namespace starchart {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "catalogue/star_table.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart {
 

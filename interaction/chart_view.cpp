@@ -2,8 +2,8 @@
 
 #include "interaction/crosshair_mode.h"
 #include "interaction/mouse_buttons.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "machine/keyboard.h"
+#include "machine/mouse.h"
 
 namespace starchart {
 

@@ -1,6 +1,6 @@
 #include "interaction/crosshair.h"
 
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 
 namespace starchart {
 

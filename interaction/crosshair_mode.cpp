@@ -4,8 +4,8 @@
 
 #include "interaction/mouse_buttons.h"
 #include "interaction/star_identification.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "machine/graphics.h"
+#include "machine/keyboard.h"
 
 namespace starchart {
 

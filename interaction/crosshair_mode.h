@@ -5,7 +5,7 @@
 #include "catalogue/star_table.h"
 #include "chart/plotted_table.h"
 #include "interaction/crosshair.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart {
 

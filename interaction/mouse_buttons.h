@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "interaction/crosshair.h"
-#include "platform/machine.h"
-#include "platform/mouse.h"
+#include "machine/machine.h"
+#include "machine/mouse.h"
 
 namespace starchart {
 

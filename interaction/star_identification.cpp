@@ -1,7 +1,7 @@
 #include "interaction/star_identification.h"
 
 #include "catalogue/naming.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace starchart {
 

@@ -4,7 +4,7 @@
 
 #include "catalogue/star_table.h"
 #include "chart/plotted_table.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart {
 

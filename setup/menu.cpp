@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "machine/console.h"
+#include "machine/keyboard.h"
 #include "setup/normalisers.h"
 #include "setup/setup_file.h"
 

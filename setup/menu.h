@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/setup_fields.h"
 #include "text/fixed_text.h"
 

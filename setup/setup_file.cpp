@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/code_locations.h"
-#include "platform/program_end.h"
+#include "machine/code_locations.h"
+#include "machine/program_end.h"
 #include "setup/normalisers.h"
 
 namespace starchart {

@@ -4,9 +4,9 @@
 
 #include "catalogue/star_catalogue.h"
 #include "catalogue_test_support.h"
-#include "platform/console.h"
-#include "platform/machine.h"
-#include "platform/program_end.h"
+#include "machine/console.h"
+#include "machine/machine.h"
+#include "machine/program_end.h"
 
 namespace starchart {
 namespace {

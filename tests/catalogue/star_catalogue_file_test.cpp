@@ -5,7 +5,7 @@
 
 #include "catalogue/star_catalogue.h"
 #include "catalogue_test_support.h"
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 
 namespace starchart {
 namespace {

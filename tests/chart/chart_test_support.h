@@ -11,7 +11,7 @@
 
 #include "catalogue/star_table.h"
 #include "chart/view_geometry.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart::testing {
 

@@ -1,8 +1,8 @@
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace starchart {
 namespace {

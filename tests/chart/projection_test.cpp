@@ -8,7 +8,7 @@
 
 #include "chart/star_symbols.h"
 #include "chart_test_support.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 
 namespace starchart {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "chart_test_support.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 
 namespace starchart {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/code_locations.h"
-#include "platform/program_end.h"
+#include "machine/code_locations.h"
+#include "machine/program_end.h"
 #include "tests/support/scratch_directory.h"
 
 namespace starchart {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 #include "setup/setup_file.h"
 #include "tests/support/scratch_directory.h"
 

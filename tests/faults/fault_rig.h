@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "tests/app/program_run.h"
 
 namespace starchart::testing {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/program_end.h"
+#include "machine/console.h"
+#include "host/headless/headless_backend.h"
+#include "machine/program_end.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace starchart::fuzz {

@@ -31,7 +31,7 @@
 #include <unistd.h>
 
 #include "app/program.h"
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "setup/menu.h"
 #include "setup/normalisers.h"
 #include "setup/setup_file.h"

@@ -13,7 +13,7 @@
 
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace starchart::fuzz {

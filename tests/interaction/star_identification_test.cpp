@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 
 namespace starchart {
 namespace {

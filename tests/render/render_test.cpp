@@ -15,7 +15,7 @@
 
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
-#include "platform/palette.h"
+#include "machine/palette.h"
 #include "setup/setup_file.h"
 #include "tests/support/scratch_directory.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/key_translation.h"
+#include "host/sdl/key_translation.h"
 
 #include <gtest/gtest.h>
 

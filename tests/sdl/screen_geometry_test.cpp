@@ -1,4 +1,4 @@
-#include "platform/sdl/screen_geometry.h"
+#include "host/sdl/screen_geometry.h"
 
 #include <gtest/gtest.h>
 

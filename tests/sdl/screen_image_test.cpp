@@ -1,4 +1,4 @@
-#include "platform/sdl/screen_image.h"
+#include "host/sdl/screen_image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,10 +8,10 @@
 #include <fstream>
 #include <set>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/sdl/font_8x16.h"
-#include "platform/sdl/screenshot.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
+#include "host/sdl/font_8x16.h"
+#include "host/sdl/screenshot.h"
 
 namespace starchart {
 namespace {

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/program_end.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
+#include "machine/keyboard.h"
+#include "machine/mouse.h"
+#include "machine/program_end.h"
 #include "sdl_window_fixture.h"
 
 namespace starchart::testing {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/terminal/chart_pictures.h"
-#include "platform/terminal/page_pooling.h"
-#include "platform/terminal/screen_layout.h"
+#include "host/terminal/chart_pictures.h"
+#include "host/terminal/page_pooling.h"
+#include "host/terminal/screen_layout.h"
 
 namespace starchart {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_abilities.h"
+#include "host/terminal/terminal_abilities.h"
 
 #include <gtest/gtest.h>
 

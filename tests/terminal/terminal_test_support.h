@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/terminal/input_decoder.h"
+#include "host/terminal/input_decoder.h"
 
 namespace starchart {
 

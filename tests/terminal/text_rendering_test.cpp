@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "platform/terminal/cell_renderer.h"
-#include "platform/code_page_437.h"
-#include "platform/terminal/screen_layout.h"
+#include "host/terminal/cell_renderer.h"
+#include "machine/code_page_437.h"
+#include "host/terminal/screen_layout.h"
 
 namespace starchart {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "interaction/star_identification.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace starchart::render {
 

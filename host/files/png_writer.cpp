@@ -1,0 +1,88 @@
+#include "host/files/png_writer.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "machine/code_locations.h"
+#include "machine/palette.h"
+#include "machine/program_end.h"
+
+namespace starchart {
+
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices) {
+    if (width < 1 || height < 1 || indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        throw std::invalid_argument("EncodeIndexedPng: the indices do not fill a picture of that size");
+    }
+    std::vector<std::uint8_t> pixels(indices.begin(), indices.end());
+    for (std::uint8_t& pixel : pixels) pixel &= 0x0F;
+    std::array<png_color, kPalette.size()> colours;
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        colours[i] = {kPalette[i].red, kPalette[i].green, kPalette[i].blue};
+    }
+
+    // libpng's simplified interface: it reports failures in the image record, and with 16
+    // palette entries it stores four bits a pixel.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = kPalette.size();
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width, colours.data()) == 0) {
+        throw std::runtime_error(std::string("PNG encoding failed: ") + image.message);
+    }
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), width, colours.data()) == 0) {
+        throw std::runtime_error(std::string("PNG encoding failed: ") + image.message);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+namespace {
+
+// Ends the program for a failed write of path, taking away the temporary file if it was made.
+[[noreturn]] void StopWriting(int hostError, const std::filesystem::path* partial, CodeLocation where,
+                              const std::filesystem::path& path) {
+    if (partial != nullptr) ::unlink(partial->c_str());
+    StopWithFileError(hostError, where, path);
+}
+
+}  // namespace
+
+void WriteRequestedFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, CodeLocation where) {
+    std::filesystem::path partial = path;
+    partial += ".partial-" + std::to_string(::getpid());
+    auto fail = [&](int hostError, bool created) { StopWriting(hostError, created ? &partial : nullptr, where, path); };
+
+    const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) fail(errno, false);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const int error = count < 0 ? errno : ENOSPC;  // a disk that takes nothing more is full
+            ::close(file);
+            fail(error, true);
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (::close(file) != 0) fail(errno, true);
+    if (std::rename(partial.c_str(), path.c_str()) != 0) fail(errno, true);
+}
+
+void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     std::span<const std::uint8_t> indices) {
+    WriteRequestedFile(path, EncodeIndexedPng(width, height, indices), code_locations::kWritePicture);
+}
+
+}  // namespace starchart

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "machine/machine.h"
+#include "host/terminal/cell_grid.h"
+#include "host/terminal/screen_layout.h"
+
+namespace starchart {
+
+// How a terminal can show real pixels.
+enum class PixelProtocol { None, Sixel, Kitty };
+
+// Turns the graphics page into what the terminal shows, through libchafa: symbols in the
+// palette's colours, or a sixel or kitty picture.
+class ChartPictures {
+public:
+    ChartPictures();
+    ~ChartPictures();
+    ChartPictures(const ChartPictures&) = delete;
+    ChartPictures& operator=(const ChartPictures&) = delete;
+
+    // Draws the chart into the cells of area in grid, as block symbols: two by two chart
+    // areas per cell, each showing the most important colour under it, so no star and no
+    // arm of the cross is ever averaged away.
+    void drawInSymbols(const GraphicsPage& page, const ChartArea& area, CellGrid& grid);
+
+    // The bytes that show the chart as a picture over area, cells of cellWidth x cellHeight
+    // pixels; to be written with the cursor at the area's top left.
+    std::string drawInPixels(const GraphicsPage& page, const ChartArea& area, int cellWidth, int cellHeight,
+                             PixelProtocol protocol);
+
+private:
+    struct Chafa;
+    std::unique_ptr<Chafa> chafa_;
+};
+
+}  // namespace starchart

@@ -1,0 +1,56 @@
+#include "machine/machine.h"
+
+#include <type_traits>
+
+#include "machine/program_end.h"
+
+namespace starchart {
+
+namespace {
+
+// The basic keyboard read drops extended keys above 84h (F11, F12, Ctrl+Up, ...), so they
+// never reach the program; a key with neither character nor scan code is no key at all.
+bool ReachesProgram(const KeyEvent& key) {
+    return key.character != 0 || (key.scanCode != 0 && key.scanCode <= 0x84);
+}
+
+}  // namespace
+
+void Machine::present() {
+    if (backend_ == nullptr || !screenChanged_) return;
+    backend_->present(video);
+    screenChanged_ = false;
+    lastPresent_ = std::chrono::steady_clock::now();
+}
+
+bool Machine::pumpInput(std::chrono::milliseconds timeout) {
+    // No one can ever type: the program would wait for ever.
+    if (backend_ == nullptr) throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
+
+    // A polling loop asks every few milliseconds; the screen need not be shown more often
+    // than a display frame, but a real wait always shows the latest screen first.
+    const auto frame = backend_->minimumFrameInterval();
+    if (screenChanged_ && (timeout >= frame || std::chrono::steady_clock::now() - lastPresent_ >= frame)) {
+        present();
+    }
+
+    std::optional<InputEvent> event = backend_->waitForInput(timeout);
+    if (!event) return false;
+    std::visit(
+        [this](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, KeyEvent>) {
+                if (ReachesProgram(e)) keyBuffer.push_back(e);
+            } else if constexpr (std::is_same_v<E, MouseEvent>) {
+                mouse = e;
+            } else if constexpr (std::is_same_v<E, BreakEvent>) {
+                breakRequested = true;
+            } else {
+                throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
+            }
+        },
+        *event);
+    return true;
+}
+
+}  // namespace starchart
