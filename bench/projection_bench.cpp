@@ -62,12 +62,12 @@ void PlotAllStarsOn(benchmark::State& state, const StarTable& stars) {
     const ObserverValues values = EveningView(static_cast<double>(state.range(0)) / 10);
     ViewGeometry geometry;
     PrepareObservation(values, geometry);
-    ComputeViewGeometry(values, geometry);
+    ComputeViewGeometry(geometry);
     Machine machine;
     SetGraphicsMode(machine);
     PlottedTable plotted;
     for (auto _ : state) {
-        PlotAllStars(machine, stars, values, geometry, plotted);
+        PlotAllStars(machine, stars, geometry, plotted);
         benchmark::DoNotOptimize(plotted.plottedCount);
     }
     state.SetItemsProcessed(state.iterations() * stars.starCount());
@@ -82,11 +82,11 @@ void ProjectOnly(benchmark::State& state, const StarTable& stars) {
     const ObserverValues values = EveningView(static_cast<double>(state.range(0)) / 10);
     ViewGeometry geometry;
     PrepareObservation(values, geometry);
-    ComputeViewGeometry(values, geometry);
+    ComputeViewGeometry(geometry);
     std::int64_t inField = 0;
     for (auto _ : state) {
         inField = 0;
-        StarProjection(geometry, values.zoom).forEachStarInField(stars, [&](std::int32_t, double x, double y) {
+        StarProjection(geometry).forEachStarInField(stars, [&](std::int32_t, double x, double y) {
             benchmark::DoNotOptimize(x + y);
             ++inField;
         });

@@ -9,9 +9,9 @@ namespace starchart {
 void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values,
                ViewGeometry& geometry, PlottedTable& plotted) {
     PrepareObservation(values, geometry);
-    ComputeViewGeometry(values, geometry);
+    ComputeViewGeometry(geometry);
     SetGraphicsMode(machine);
-    PlotAllStars(machine, stars, values, geometry, plotted);
+    PlotAllStars(machine, stars, geometry, plotted);
     DrawGroundAndFrame(machine, geometry);
 }
 

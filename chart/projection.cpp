@@ -6,12 +6,11 @@
 
 namespace starchart {
 
-StarProjection::StarProjection(const ViewGeometry& geometry, double zoom)
+StarProjection::StarProjection(const ViewGeometry& geometry)
     : geometry_(geometry),
-      zoom_(zoom),
       turn_{std::sin(geometry.siderealOffset), std::cos(geometry.siderealOffset), geometry.cosLatitude,
             geometry.sinLatitude, geometry.cosAzimuth, geometry.sinAzimuth, geometry.cosAltitude,
-            geometry.sinAltitude, zoom},
+            geometry.sinAltitude, geometry.zoom},
       turnLessTurn_(turn_) {
     turnLessTurn_.sinOffset = std::sin(geometry.siderealOffset - kTwoPi);
     turnLessTurn_.cosOffset = std::cos(geometry.siderealOffset - kTwoPi);
@@ -82,18 +81,17 @@ ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
     const double depth = (-back) * g.cosAltitude + up * g.sinAltitude;
     // The depth test comes first, so no division meets a small or negative depth.
     if (!(depth > kDepthLimit)) return {};
-    const double u = (zoom_ * left) / depth;
+    const double u = (g.zoom * left) / depth;
     if (!(std::fabs(u) < kFieldHalfWidth)) return {};
-    const double v = (zoom_ * top) / depth;
+    const double v = (g.zoom * top) / depth;
     if (!(std::fabs(v) < kFieldHalfHeight)) return {};
     return {true, kCentreColumn - kColumnsPerUnit * u, kCentreRow - kRowsPerUnit * v};
 }
 
-void PlotAllStars(Machine& machine, const StarTable& stars, const ObserverValues& values,
-                  const ViewGeometry& geometry, PlottedTable& plotted) {
+void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted) {
     plotted.plottedCount = 0;
     StarDrawing drawing;
-    StarProjection(geometry, values.zoom).forEachStarInField(stars, [&](std::int32_t index, double x, double y) {
+    StarProjection(geometry).forEachStarInField(stars, [&](std::int32_t index, double x, double y) {
         drawing.currentStar = stars[index];
         drawing.starScreenX = x;
         drawing.starScreenY = y;

@@ -16,8 +16,7 @@ namespace starchart {
 
 // Draws, in StarTable order, every star that falls inside the 320x200 field and records the
 // first 400 of them; plottedCount counts them all.
-void PlotAllStars(Machine& machine, const StarTable& stars, const ObserverValues& values,
-                  const ViewGeometry& geometry, PlottedTable& plotted);
+void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted);
 
 // Where a star lands: whether inside the field and, if so, its screen position.
 struct ScreenPosition {
@@ -34,7 +33,7 @@ struct ScreenPosition {
 // direct computation puts it.
 class StarProjection {
 public:
-    StarProjection(const ViewGeometry& geometry, double zoom);
+    explicit StarProjection(const ViewGeometry& geometry);
 
     // Calls inField(starIndex, x, y) for every star inside the field, in table order.
     template <class InField>
@@ -86,7 +85,6 @@ private:
     }
 
     const ViewGeometry& geometry_;
-    double zoom_;
     Turn turn_;            // by the offset
     Turn turnLessTurn_;    // by the offset less 6.283185307, for angles that reach it
 };

@@ -46,9 +46,10 @@ void PrepareObservation(const ObserverValues& values, ViewGeometry& geometry) {
     geometry.zoneAngle = values.zoneHours * kRadiansPerZoneHour;
     geometry.azimuthRad = kDegreesToRadians * values.azimuth;
     geometry.altitudeRad = kDegreesToRadians * values.altitude;
+    geometry.zoom = values.zoom;
 }
 
-void ComputeViewGeometry(const ObserverValues& values, ViewGeometry& geometry) {
+void ComputeViewGeometry(ViewGeometry& geometry) {
     double offset = geometry.longitudeRad - geometry.zoneAngle + kOffsetAtEpoch - geometry.yearAngle -
                     geometry.dayAngle;
     while (offset < 0) offset += kTwoPi;
@@ -63,7 +64,7 @@ void ComputeViewGeometry(const ObserverValues& values, ViewGeometry& geometry) {
     geometry.sinAltitude = std::sin(geometry.altitudeRad);
 
     if (geometry.sinAltitude < kHorizonThreshold) {
-        const double depth = values.zoom * kHorizonScale * geometry.sinAltitude / geometry.cosAltitude;
+        const double depth = geometry.zoom * kHorizonScale * geometry.sinAltitude / geometry.cosAltitude;
         geometry.horizonRow = static_cast<std::int16_t>(std::round(depth) + 100);
     } else {
         geometry.horizonRow = 200;

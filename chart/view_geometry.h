@@ -6,7 +6,8 @@
 
 namespace starchart {
 
-// Everything a chart needs from the observer's values, computed once per chart.
+// Everything a chart needs from the observer's values, computed once per chart: the whole
+// state of the view, so whatever draws a chart takes this and nothing beside it.
 struct ViewGeometry {
     double latitudeRad = 0;
     double longitudeRad = 0;
@@ -15,6 +16,7 @@ struct ViewGeometry {
     double dayAngle = 0;   // the local clock time
     double azimuthRad = 0;
     double altitudeRad = 0;
+    double zoom = 1;  // the field's magnification, 0.1 to 10
     double siderealOffset = 0;  // added to right ascension; 0 <= value < 6.283185307
     double cosLatitude = 1, sinLatitude = 0;
     double cosAzimuth = 1, sinAzimuth = 0;
@@ -27,9 +29,9 @@ struct ViewGeometry {
 // of year 88 day 1460). Year 0, like every year divisible by 4, has its 29 February.
 std::int16_t DayNumber(std::int16_t month, std::int16_t day, std::int16_t year);
 
-// Sets the radian values, the year angle and the day angle.
+// Sets the radian values, the year angle, the day angle and the zoom.
 void PrepareObservation(const ObserverValues& values, ViewGeometry& geometry);
 // Sets the sidereal offset, the sines and cosines and the horizon row; after PrepareObservation.
-void ComputeViewGeometry(const ObserverValues& values, ViewGeometry& geometry);
+void ComputeViewGeometry(ViewGeometry& geometry);
 
 }  // namespace starchart

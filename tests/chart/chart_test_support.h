@@ -35,7 +35,7 @@ inline ViewGeometry ExactGeometry(double offset, double cosLatitude, double sinL
 inline ViewGeometry GeometryFor(const ObserverValues& values) {
     ViewGeometry geometry;
     PrepareObservation(values, geometry);
-    ComputeViewGeometry(values, geometry);
+    ComputeViewGeometry(geometry);
     return geometry;
 }
 
@@ -71,9 +71,10 @@ inline StarRecord StarAtHorizonPosition(const ViewGeometry& g, double azimuth, d
     return Star(ra, std::asin(std::fmax(-1.0, std::fmin(1.0, sd))), magnitude, colourIndex);
 }
 
-// The star whose projection is (u, v) for this geometry at this zoom.
-inline StarRecord StarAtProjection(const ViewGeometry& g, double zoom, double u, double v,
-                                   double magnitude = 4.0, double colourIndex = 0.0) {
+// The star whose projection is (u, v) for this geometry at its zoom.
+inline StarRecord StarAtProjection(const ViewGeometry& g, double u, double v, double magnitude = 4.0,
+                                   double colourIndex = 0.0) {
+    const double zoom = g.zoom;
     // View frame: left, top, along the sight line; back to horizon east, north, up.
     const double norm = std::sqrt(u * u + v * v + zoom * zoom);
     const double left = u / norm, top = v / norm, depth = zoom / norm;
@@ -94,7 +95,8 @@ struct ReferencePosition {
     double x = 0, y = 0;
 };
 
-inline ReferencePosition ReferenceProjection(const StarRecord& star, const ViewGeometry& g, double zoom) {
+inline ReferencePosition ReferenceProjection(const StarRecord& star, const ViewGeometry& g) {
+    const double zoom = g.zoom;
     ReferencePosition p;
     const double d = star.declination;
     const double cd = std::cos(d);

@@ -30,9 +30,9 @@ struct Placed {
     double x, y;
 };
 
-std::vector<Placed> StarsInField(const StarTable& stars, const ViewGeometry& geometry, double zoom) {
+std::vector<Placed> StarsInField(const StarTable& stars, const ViewGeometry& geometry) {
     std::vector<Placed> placed;
-    StarProjection(geometry, zoom).forEachStarInField(stars, [&](std::int32_t index, double x, double y) {
+    StarProjection(geometry).forEachStarInField(stars, [&](std::int32_t index, double x, double y) {
         placed.push_back({index, x, y});
     });
     return placed;
@@ -58,12 +58,11 @@ ObserverValues Observer(double latitude, double longitude, double azimuth, doubl
 
 // Every star the direct formulas put in the field is there, in the same order, at the same
 // position to far better than a pixel, and no other star is.
-void ExpectSameAsReference(const StarTable& stars, const ViewGeometry& geometry, double zoom,
-                           double tolerance = 1e-9) {
-    const std::vector<Placed> placed = StarsInField(stars, geometry, zoom);
+void ExpectSameAsReference(const StarTable& stars, const ViewGeometry& geometry, double tolerance = 1e-9) {
+    const std::vector<Placed> placed = StarsInField(stars, geometry);
     std::size_t next = 0;
     for (std::int32_t i = 1; i <= stars.starCount(); ++i) {
-        const ReferencePosition reference = ReferenceProjection(stars[i], geometry, zoom);
+        const ReferencePosition reference = ReferenceProjection(stars[i], geometry);
         if (!reference.inField) {
             ASSERT_TRUE(next == placed.size() || placed[next].index != i) << "star " << i << " is out of the field";
             continue;
@@ -105,7 +104,7 @@ TEST(Projection, AgreesWithTheDirectFormulasOnARandomSky) {
                      zooms[trial % 5], static_cast<std::int16_t>(1 + trial % 12), 1 + trial,
                      static_cast<std::int16_t>(trial * 4), static_cast<std::int16_t>(trial % 24), 7, 5);
         SCOPED_TRACE(trial);
-        ExpectSameAsReference(stars, GeometryFor(values), values.zoom);
+        ExpectSameAsReference(stars, GeometryFor(values));
     }
 }
 
@@ -120,15 +119,15 @@ TEST(Projection, StarsAtTheFieldEdgesFallAsTheDirectFormulasDecide) {
         for (double hair : {-3e-14, -1e-15, 0.0, 1e-15, 3e-14}) {
             for (double along : {-0.1, 0.0, 0.05}) {
                 const double z = values.zoom;
-                records.push_back(StarAtProjection(geometry, z, 0.16666666666 + hair, along / z));
-                records.push_back(StarAtProjection(geometry, z, -0.16666666666 + hair, along / z));
-                records.push_back(StarAtProjection(geometry, z, along, 0.11666666666 + hair));
-                records.push_back(StarAtProjection(geometry, z, along, -0.11666666666 + hair));
+                records.push_back(StarAtProjection(geometry, 0.16666666666 + hair, along / z));
+                records.push_back(StarAtProjection(geometry, -0.16666666666 + hair, along / z));
+                records.push_back(StarAtProjection(geometry, along, 0.11666666666 + hair));
+                records.push_back(StarAtProjection(geometry, along, -0.11666666666 + hair));
                 // Columns 100 and 100.5, rows 50 and 50.5.
-                records.push_back(StarAtProjection(geometry, z, (159.5 - 100) / 957 + hair, along));
-                records.push_back(StarAtProjection(geometry, z, (159.5 - 100.5) / 957 + hair, along));
-                records.push_back(StarAtProjection(geometry, z, along, (99.5 - 50) / 852.8571429 + hair));
-                records.push_back(StarAtProjection(geometry, z, along, (99.5 - 50.5) / 852.8571429 + hair));
+                records.push_back(StarAtProjection(geometry, (159.5 - 100) / 957 + hair, along));
+                records.push_back(StarAtProjection(geometry, (159.5 - 100.5) / 957 + hair, along));
+                records.push_back(StarAtProjection(geometry, along, (99.5 - 50) / 852.8571429 + hair));
+                records.push_back(StarAtProjection(geometry, along, (99.5 - 50.5) / 852.8571429 + hair));
             }
         }
         int turned = 0;
@@ -136,7 +135,7 @@ TEST(Projection, StarsAtTheFieldEdgesFallAsTheDirectFormulasDecide) {
         SCOPED_TRACE(values.azimuth);
         viewsTurned += turned == static_cast<int>(records.size());
         viewsNotTurned += turned == 0;
-        ExpectSameAsReference(TableOf(records), geometry, values.zoom, 1e-6);
+        ExpectSameAsReference(TableOf(records), geometry, 1e-6);
     }
     EXPECT_EQ(viewsTurned, 1);
     EXPECT_EQ(viewsNotTurned, 1);
@@ -174,20 +173,20 @@ bool WalkStar(StarRecord& star, Condition condition) {
 TEST(Projection, AStarExactlyOnALimitIsOutside) {
     const ObserverValues values = Observer(40, 75.2, 180, 20, 1);
     const ViewGeometry geometry = GeometryFor(values);
-    auto reference = [&](const StarRecord& s) { return ReferenceProjection(s, geometry, 1); };
+    auto reference = [&](const StarRecord& s) { return ReferenceProjection(s, geometry); };
 
-    StarRecord onWidthLimit = StarAtProjection(geometry, 1, 0.16666666666, 0.01);
+    StarRecord onWidthLimit = StarAtProjection(geometry, 0.16666666666, 0.01);
     ASSERT_TRUE(WalkStar(onWidthLimit, [&](const StarRecord& s) { return reference(s).u == 0.16666666666; }));
     StarRecord insideWidth = onWidthLimit;
     ASSERT_TRUE(WalkStar(insideWidth, [&](const StarRecord& s) { return reference(s).inField; }));
 
-    StarRecord onHeightLimit = StarAtProjection(geometry, 1, 0.02, -0.11666666666);
+    StarRecord onHeightLimit = StarAtProjection(geometry, 0.02, -0.11666666666);
     ASSERT_TRUE(WalkStar(onHeightLimit, [&](const StarRecord& s) { return reference(s).v == -0.11666666666; }));
     StarRecord insideHeight = onHeightLimit;
     ASSERT_TRUE(WalkStar(insideHeight, [&](const StarRecord& s) { return reference(s).inField; }));
 
     const StarTable stars = TableOf({onWidthLimit, insideWidth, onHeightLimit, insideHeight});
-    const std::vector<Placed> placed = StarsInField(stars, geometry, 1);
+    const std::vector<Placed> placed = StarsInField(stars, geometry);
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].index, 2);
     EXPECT_NEAR(placed[0].x, 159.5 - 957 * 0.16666666666, 1e-9);
@@ -202,7 +201,7 @@ TEST(Projection, AStarAtTheViewCentre) {
     // looks at the zenith with an exact cosine of 0.
     const ViewGeometry geometry = ExactGeometry(0, 1, 0, 1, 0, 0, 1);
     const StarTable stars = TableOf({Star(0, 0, 0.5, 0.3)});
-    const std::vector<Placed> placed = StarsInField(stars, geometry, 1);
+    const std::vector<Placed> placed = StarsInField(stars, geometry);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].x, 159.5);
     EXPECT_EQ(placed[0].y, 99.5);
@@ -210,9 +209,7 @@ TEST(Projection, AStarAtTheViewCentre) {
     Machine machine;
     SetGraphicsMode(machine);
     PlottedTable plotted;
-    ObserverValues values;
-    values.zoom = 1;
-    PlotAllStars(machine, stars, values, geometry, plotted);
+    PlotAllStars(machine, stars, geometry, plotted);
     ASSERT_EQ(plotted.plottedCount, 1);
     EXPECT_EQ(plotted.entry(1).starIndex, 1);
     EXPECT_EQ(plotted.entry(1).x, 159);
@@ -236,12 +233,28 @@ TEST(Projection, TheChartKeepsTheSkyTheRightWayRound) {
         StarAtHorizonPosition(geometry, south + 4 * kDegree, altitude),   // west: right
         StarAtHorizonPosition(geometry, 0, altitude),                     // behind the observer
     });
-    const std::vector<Placed> placed = StarsInField(stars, geometry, 1);
+    const std::vector<Placed> placed = StarsInField(stars, geometry);
     ASSERT_EQ(placed.size(), 3u);
     EXPECT_NEAR(placed[0].x, 159.5, 1e-6);
     EXPECT_LT(placed[0].y, 99.5 - 40);
     EXPECT_LT(placed[1].x, 159.5 - 40);
     EXPECT_GT(placed[2].x, 159.5 + 40);
+}
+
+// The zoom the geometry carries scales the field about its centre: twice the zoom, twice the
+// distance from the centre.
+TEST(Projection, TheGeometrysZoomScalesTheField) {
+    ViewGeometry geometry = GeometryFor(Observer(40, 75.2, 180, 20, 1));
+    const StarTable stars = TableOf({StarAtProjection(geometry, 0.05, -0.02)});
+    for (double zoom : {1.0, 2.0, 0.5}) {
+        geometry.zoom = zoom;
+        const std::vector<Placed> placed = StarsInField(stars, geometry);
+        ASSERT_EQ(placed.size(), 1u) << zoom;
+        EXPECT_NEAR(placed[0].x, 159.5 - 957 * 0.05 * zoom, 1e-9) << zoom;
+        EXPECT_NEAR(placed[0].y, 99.5 + 852.8571429 * 0.02 * zoom, 1e-9) << zoom;
+    }
+    geometry.zoom = 4;  // u = 0.2 is beyond the field's half width
+    EXPECT_TRUE(StarsInField(stars, geometry).empty());
 }
 
 // With the view on the zenith, the view azimuth is toward the bottom of the screen; at
@@ -251,7 +264,7 @@ TEST(Projection, ZenithViewAndThePole) {
     ViewGeometry geometry = GeometryFor(values);
     const StarRecord toward = StarAtHorizonPosition(geometry, 30 * kDegree, 86 * kDegree);
     EXPECT_NEAR(toward.declination, 86 * kDegree, 1e-10);
-    const std::vector<Placed> placed = StarsInField(TableOf({toward}), geometry, 1);
+    const std::vector<Placed> placed = StarsInField(TableOf({toward}), geometry);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_NEAR(placed[0].x, 159.5, 1e-6);
     EXPECT_GT(placed[0].y, 99.5 + 40);
@@ -264,7 +277,7 @@ TEST(Projection, StarsBelowTheHorizonAreDrawnAndRecorded) {
     Machine machine;
     SetGraphicsMode(machine);
     PlottedTable plotted;
-    PlotAllStars(machine, stars, values, geometry, plotted);
+    PlotAllStars(machine, stars, geometry, plotted);
     ASSERT_EQ(plotted.plottedCount, 1);
     EXPECT_GT(plotted.entry(1).y, 100);
     EXPECT_EQ(PixelAt(machine, plotted.entry(1).x, plotted.entry(1).y), 14);
@@ -279,25 +292,25 @@ TEST(PlotAllStars, CountsPastTheTableButRecordsTheFirst400) {
     for (int i = 0; i < 450; ++i) {
         // A grid of dots, a few pixels apart; the last ones yellow.
         const double u = (i % 30 - 14.5) * 0.01, v = (i / 30 - 7) * 0.013;
-        records.push_back(StarAtProjection(geometry, 1, u, v, 4.0, i >= 400 ? 0.7 : 0.1));
+        records.push_back(StarAtProjection(geometry, u, v, 4.0, i >= 400 ? 0.7 : 0.1));
     }
     StarTable stars = TableOf(records);
     Machine machine;
     SetGraphicsMode(machine);
     PlottedTable plotted;
-    PlotAllStars(machine, stars, values, geometry, plotted);
+    PlotAllStars(machine, stars, geometry, plotted);
     EXPECT_EQ(plotted.plottedCount, 450);
     EXPECT_EQ(plotted.recordedCount(), 400);
     for (std::int32_t k = 1; k <= 400; ++k) ASSERT_EQ(plotted.entry(k).starIndex, k);
-    const ReferencePosition last = ReferenceProjection(stars[450], geometry, 1);
+    const ReferencePosition last = ReferenceProjection(stars[450], geometry);
     EXPECT_EQ(PixelAt(machine, static_cast<int>(last.x), static_cast<int>(last.y)), 14);
 
     const PlottedStar leftOver = plotted.entry(4);
     const StarTable three = TableOf({records[100], records[200], records[300]});
-    PlotAllStars(machine, three, values, geometry, plotted);
+    PlotAllStars(machine, three, geometry, plotted);
     EXPECT_EQ(plotted.plottedCount, 3);
     EXPECT_EQ(plotted.entry(1).starIndex, 1);
-    EXPECT_EQ(plotted.entry(1).x, static_cast<std::int16_t>(ReferenceProjection(records[100], geometry, 1).x));
+    EXPECT_EQ(plotted.entry(1).x, static_cast<std::int16_t>(ReferenceProjection(records[100], geometry).x));
     EXPECT_EQ(plotted.entry(4).starIndex, leftOver.starIndex);
     EXPECT_EQ(plotted.entry(4).x, leftOver.x);
 }
@@ -305,14 +318,14 @@ TEST(PlotAllStars, CountsPastTheTableButRecordsTheFirst400) {
 TEST(PlotAllStars, ALaterStarIsDrawnOverAnEarlierOne) {
     const ObserverValues values = Observer(40, 75.2, 180, 30, 1);
     const ViewGeometry geometry = GeometryFor(values);
-    const StarRecord blue = StarAtProjection(geometry, 1, 0.01, 0.01, 0.0, -0.3);
+    const StarRecord blue = StarAtProjection(geometry, 0.01, 0.01, 0.0, -0.3);
     StarRecord red = blue;
     red.magnitude = 1.0;  // a smaller disc on top of the same centre
     red.colourIndex = 1.6;
     Machine machine;
     SetGraphicsMode(machine);
     PlottedTable plotted;
-    PlotAllStars(machine, TableOf({blue, red}), values, geometry, plotted);
+    PlotAllStars(machine, TableOf({blue, red}), geometry, plotted);
     const PlottedStar at = plotted.entry(1);
     EXPECT_EQ(PixelAt(machine, at.x, at.y), 4);
     int blueLeft = 0;
@@ -325,7 +338,7 @@ TEST(PlotAllStars, AnEmptyTableDrawsNothing) {
     SetGraphicsMode(machine);
     PlottedTable plotted;
     plotted.plottedCount = 7;
-    PlotAllStars(machine, StarTable{}, ObserverValues{}, GeometryFor(ObserverValues{}), plotted);
+    PlotAllStars(machine, StarTable{}, GeometryFor(ObserverValues{}), plotted);
     EXPECT_EQ(plotted.plottedCount, 0);
     EXPECT_TRUE(testing::LitPixels(machine).empty());
 }

@@ -23,7 +23,7 @@ ObserverValues ValuesAt(std::int16_t month, std::int16_t day, std::int16_t year,
 ViewGeometry Computed(const ObserverValues& values) {
     ViewGeometry geometry;
     PrepareObservation(values, geometry);
-    ComputeViewGeometry(values, geometry);
+    ComputeViewGeometry(geometry);
     return geometry;
 }
 
@@ -92,7 +92,9 @@ TEST(ObservingTime, TheObserversAnglesInRadians) {
     values.zoneHours = 5;
     values.azimuth = 180;
     values.altitude = 20;
+    values.zoom = 2.5;
     const ViewGeometry geometry = Computed(values);
+    EXPECT_EQ(geometry.zoom, 2.5);
     EXPECT_EQ(geometry.latitudeRad, 0.01745329252 * 40);
     EXPECT_EQ(geometry.longitudeRad, 0.01745329252 * 75.2);
     EXPECT_EQ(geometry.zoneAngle, 5 * 0.2617993878);
@@ -107,7 +109,7 @@ TEST(SiderealOffset, ASumOfExactlyTwoPiBecomesZero) {
     ViewGeometry geometry;
     geometry.longitudeRad = kTwoPi - 4.532838682;
     ASSERT_EQ(geometry.longitudeRad + 4.532838682, kTwoPi);
-    ComputeViewGeometry(ObserverValues{}, geometry);
+    ComputeViewGeometry(geometry);
     EXPECT_EQ(geometry.siderealOffset, 0.0);
 }
 
