@@ -1,18 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
+#include "machine/indexed_picture.h"
 #include "machine/machine.h"
 
 namespace starchart {
-
-// A picture of palette indices, row after row from the top left.
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> indices;
-};
 
 // The largest scale a chart picture is made at: 5120 x 3840 pixels.
 inline constexpr int kLargestPictureScale = 16;

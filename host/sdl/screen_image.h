@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/indexed_picture.h"
 #include "machine/machine.h"
 
 namespace starchart {
@@ -10,15 +11,6 @@ namespace starchart {
 // The text screen's own resolution: 80x25 glyphs of 8x16 pixels.
 inline constexpr int kTextPixelWidth = kTextColumns * 8;
 inline constexpr int kTextPixelHeight = kTextRows * 16;
-
-// A picture in the 16 palette colours, one index a pixel, row after row from the top left.
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> indices;
-
-    std::uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
-};
 
 // A picture in true colour, one 0xAARRGGBB value a pixel: what the window shows.
 struct ScreenImage {

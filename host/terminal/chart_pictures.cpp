@@ -104,7 +104,7 @@ struct ChartPictures::Chafa {
     void convert(const std::vector<std::uint16_t>& combinations) {
         const int columns = static_cast<int>(combinations.size());
         IndexedPicture parts{columns * kPartsPerCell, kPartsPerCell, {}};
-        parts.pixels.resize(static_cast<std::size_t>(parts.width) * parts.height);
+        parts.indices.resize(static_cast<std::size_t>(parts.width) * parts.height);
         for (int i = 0; i < columns; ++i) {
             for (int part = 0; part < 4; ++part) {
                 parts.at(i * kPartsPerCell + part % 2, part / 2) =

@@ -96,7 +96,7 @@ void KeepTwoColoursPerBlock(IndexedPicture& picture, int blockWidth, int blockHe
 IndexedPicture EnlargePage(const GraphicsPage& page, int factor) {
     factor = std::max(1, factor);
     IndexedPicture large{kScreenWidth * factor, kScreenHeight * factor, {}};
-    large.pixels.resize(static_cast<std::size_t>(large.width) * large.height);
+    large.indices.resize(static_cast<std::size_t>(large.width) * large.height);
     for (int y = 0; y < large.height; ++y) {
         for (int x = 0; x < large.width; ++x) large.at(x, y) = page[(y / factor) * kScreenWidth + x / factor];
     }

@@ -1,21 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "machine/indexed_picture.h"
 #include "machine/machine.h"
 
 namespace starchart {
-
-// A picture of palette indices, row after row from the top left.
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 // How much a colour matters when several chart pixels share one smaller pixel: the green
 // of the cross and the frame above the stars, the stars above the grey ground, black last.

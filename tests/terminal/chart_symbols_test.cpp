@@ -103,7 +103,7 @@ TEST(PagePooling, LosesNoStar) {
                 GraphicsPage page = FramedPage();
                 const int stars = PutStarLattice(page, offsetX, offsetY);
                 const IndexedPicture pooled = PoolPage(page, width, height);
-                EXPECT_EQ(std::count(pooled.pixels.begin(), pooled.pixels.end(), kBlue), stars)
+                EXPECT_EQ(std::count(pooled.indices.begin(), pooled.indices.end(), kBlue), stars)
                     << offsetX << "," << offsetY << " in " << width << "x" << height;
             }
         }
@@ -129,7 +129,7 @@ TEST(PagePooling, LeavesTwoColoursACellCanShow) {
     KeepTwoColoursPerBlock(picture, 2, 2);
     // Green and the star stay, black gives way to the star; the star and the fainter one
     // stay, the grey gives way.
-    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{kGreen, kWhite, kWhite, kBlue,
+    EXPECT_EQ(picture.indices, (std::vector<std::uint8_t>{kGreen, kWhite, kWhite, kBlue,
                                                          kWhite, kWhite, kBlue, kBlue}));
 }
 
