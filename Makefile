@@ -1,12 +1,13 @@
 # make run     builds starchart and starts it on the bundled catalogue and setup, in run/
 # make test    builds everything and runs the tests
 # make catalogue MAG=8   writes every star to magnitude 8 to catalogues/STARS-mag8.DAT
+# make deb     builds the Debian package starchart_VERSION_ARCH.deb beside the source directory
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 MAG ?= 8
 
-.PHONY: all build run test bench catalogue install clean
+.PHONY: all build run test bench catalogue install deb clean
 
 all: build
 
@@ -35,6 +36,12 @@ catalogue:
 # Into CMAKE_INSTALL_PREFIX (/usr/local unless configured otherwise), with sudo when not root.
 install: build
 	$(if $(filter 0,$(shell id -u)),,sudo) cmake --install $(BUILD)
+
+# DEB_BUILD_OPTIONS=nocheck builds neither the tests nor their build dependencies.
+deb:
+	@scripts/install-deps build package $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),,test)
+	dpkg-buildpackage -us -uc -b $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),-Pnocheck)
+	@echo "Package: $$(cd .. && pwd)/starchart_$$(dpkg-parsechangelog -S Version)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 
 clean:
 	rm -rf $(BUILD)
