@@ -1,11 +1,12 @@
 #include "host/terminal/input_decoder.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "machine/code_page_437.h"
+#include "machine/pc_keys.h"
 
 namespace starchart {
 
@@ -15,66 +16,28 @@ constexpr char kEsc = '\x1B';
 // Longer CSI sequences than this are junk; longer strings (OSC, DCS, APC) are dropped.
 constexpr std::size_t kLongestControlSequence = 64;
 constexpr std::size_t kLongestControlString = 4096;
-// The PC keyboard read the program relies on drops extended codes above this one.
-constexpr std::uint8_t kHighestDeliveredScanCode = 0x84;
-
-// An extended key's scan codes alone and with Shift, Ctrl and Alt.
-struct ScanCodes {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr ScanCodes kUp{0x48, 0x48, 0x8D, 0x98};
-constexpr ScanCodes kDown{0x50, 0x50, 0x91, 0xA0};
-constexpr ScanCodes kRight{0x4D, 0x4D, 0x74, 0x9D};
-constexpr ScanCodes kLeft{0x4B, 0x4B, 0x73, 0x9B};
-constexpr ScanCodes kHome{0x47, 0x47, 0x77, 0x97};
-constexpr ScanCodes kEnd{0x4F, 0x4F, 0x75, 0x9F};
-constexpr ScanCodes kPageUp{0x49, 0x49, 0x84, 0x99};
-constexpr ScanCodes kPageDown{0x51, 0x51, 0x76, 0xA1};
-constexpr ScanCodes kInsert{0x52, 0x52, 0x92, 0xA2};
-constexpr ScanCodes kDelete{0x53, 0x53, 0x93, 0xA3};
-constexpr ScanCodes kF11{0x85, 0x87, 0x89, 0x8B};
-constexpr ScanCodes kF12{0x86, 0x88, 0x8A, 0x8C};
-
-constexpr ScanCodes FunctionKey(int number) {  // F1 to F10
-    const auto offset = static_cast<std::uint8_t>(number - 1);
-    return {static_cast<std::uint8_t>(0x3B + offset), static_cast<std::uint8_t>(0x54 + offset),
-            static_cast<std::uint8_t>(0x5E + offset), static_cast<std::uint8_t>(0x68 + offset)};
-}
-
-// xterm's modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta). As on the PC, Alt
-// wins over Ctrl and Ctrl over Shift.
-TerminalInput ExtendedKey(const ScanCodes& codes, int modifierParameter) {
+// xterm's modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); Meta is Alt too.
+TerminalInput ExtendedKey(PcKey key, int modifierParameter) {
     const int modifiers = modifierParameter > 1 ? modifierParameter - 1 : 0;
-    std::uint8_t code = codes.plain;
-    if (modifiers & (2 | 8)) {
-        code = codes.alt;
-    } else if (modifiers & 4) {
-        code = codes.ctrl;
-    } else if (modifiers & 1) {
-        code = codes.shift;
+    const PcModifiers pc{(modifiers & 1) != 0, (modifiers & 4) != 0, (modifiers & (2 | 8)) != 0, false};
+    if (const std::optional<InputEvent> input = PcKeyPress(key, pc)) {
+        if (const KeyEvent* typed = std::get_if<KeyEvent>(&*input)) return *typed;
     }
-    if (code > kHighestDeliveredScanCode) return IgnoredInput{};
-    return KeyEvent{0, code};
+    return IgnoredInput{};
 }
 
-// Alt with a letter or digit gives the key's scan code after a zero character.
-std::optional<std::uint8_t> AltScanCode(char character) {
-    static constexpr std::array<std::uint8_t, 26> kLetters{
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (character >= 'a' && character <= 'z') return kLetters[character - 'a'];
-    if (character >= 'A' && character <= 'Z') return kLetters[character - 'A'];
-    if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(0x78 + (character - '1'));
-    if (character == '0') return 0x81;
-    if (character == '-') return 0x82;
-    if (character == '=') return 0x83;
-    return std::nullopt;
+PcKey FunctionKey(int number) {  // F1 to F10
+    return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 1);
 }
 
 // Esc followed by another character that starts no sequence: Alt with that key, or the
 // Esc key alone when Alt with it means nothing to the PC.
 DecodedInput EscapeWith(char next) {
-    if (auto scanCode = AltScanCode(next)) return {2, KeyEvent{0, *scanCode}};
+    if (const std::optional<PcKey> key = PcKeyTyping(next)) {
+        if (const std::optional<InputEvent> input = PcKeyPress(*key, PcModifiers{false, false, true, false})) {
+            if (const KeyEvent* typed = std::get_if<KeyEvent>(&*input)) return {2, *typed};
+        }
+    }
     return {1, KeyEvent{0x1B, 0}};
 }
 
@@ -119,16 +82,16 @@ ControlSequence ParseControlSequence(std::string_view body, char final) {
 
 TerminalInput KeyOfTildeSequence(int number, int modifier) {
     switch (number) {
-        case 1: case 7: return ExtendedKey(kHome, modifier);
-        case 2: return ExtendedKey(kInsert, modifier);
-        case 3: return ExtendedKey(kDelete, modifier);
-        case 4: case 8: return ExtendedKey(kEnd, modifier);
-        case 5: return ExtendedKey(kPageUp, modifier);
-        case 6: return ExtendedKey(kPageDown, modifier);
+        case 1: case 7: return ExtendedKey(PcKey::Home, modifier);
+        case 2: return ExtendedKey(PcKey::Insert, modifier);
+        case 3: return ExtendedKey(PcKey::Delete, modifier);
+        case 4: case 8: return ExtendedKey(PcKey::End, modifier);
+        case 5: return ExtendedKey(PcKey::PageUp, modifier);
+        case 6: return ExtendedKey(PcKey::PageDown, modifier);
         case 11: case 12: case 13: case 14: case 15: return ExtendedKey(FunctionKey(number - 10), modifier);
         case 17: case 18: case 19: case 20: case 21: return ExtendedKey(FunctionKey(number - 11), modifier);
-        case 23: return ExtendedKey(kF11, modifier);
-        case 24: return ExtendedKey(kF12, modifier);
+        case 23: return ExtendedKey(PcKey::F11, modifier);
+        case 24: return ExtendedKey(PcKey::F12, modifier);
         default: return IgnoredInput{};
     }
 }
@@ -136,12 +99,12 @@ TerminalInput KeyOfTildeSequence(int number, int modifier) {
 // The keys whose sequences end in a letter, after CSI or SS3.
 std::optional<TerminalInput> KeyOfFinalLetter(char final, int modifier) {
     switch (final) {
-        case 'A': return ExtendedKey(kUp, modifier);
-        case 'B': return ExtendedKey(kDown, modifier);
-        case 'C': return ExtendedKey(kRight, modifier);
-        case 'D': return ExtendedKey(kLeft, modifier);
-        case 'H': return ExtendedKey(kHome, modifier);
-        case 'F': return ExtendedKey(kEnd, modifier);
+        case 'A': return ExtendedKey(PcKey::Up, modifier);
+        case 'B': return ExtendedKey(PcKey::Down, modifier);
+        case 'C': return ExtendedKey(PcKey::Right, modifier);
+        case 'D': return ExtendedKey(PcKey::Left, modifier);
+        case 'H': return ExtendedKey(PcKey::Home, modifier);
+        case 'F': return ExtendedKey(PcKey::End, modifier);
         case 'P': return ExtendedKey(FunctionKey(1), modifier);
         case 'Q': return ExtendedKey(FunctionKey(2), modifier);
         case 'R': return ExtendedKey(FunctionKey(3), modifier);
