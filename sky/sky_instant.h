@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "setup/setup_fields.h"
+
+namespace starchart {
+
+// An instant as ERFA takes it: two-part Julian dates in UTC (taken as UT1 as well: the
+// difference of under a second moves nothing on a chart) and in TT.
+struct SkyInstant {
+    double utc1 = 0, utc2 = 0;
+    double tt1 = 0, tt2 = 0;
+};
+
+// The year a setup's year stands for: 00 to 49 are 2000 to 2049, 50 to 99 are 1950 to 1999
+// (a negative year counts back from 2000).
+int FullYear(std::int16_t year);
+
+// The setup's local date and clock time less its zone.
+SkyInstant InstantOfSetup(const ObserverValues& values);
+
+}  // namespace starchart
