@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "setup/time_zones.h"
 #include "text/number_conversions.h"
 #include "text/text_rules.h"
 
@@ -52,28 +53,6 @@ std::string TwoDigits(int value) {
     std::string digits = FormatInteger(value);
     while (digits.size() < 2) digits.insert(0, 1, '0');
     return digits;
-}
-
-std::string_view DaylightZoneLabel(std::int16_t zoneHours) {
-    switch (zoneHours) {
-        case 3: return "ADT";
-        case 4: return "EDT";
-        case 5: return "CDT";
-        case 6: return "MDT";
-        case 7: return "PDT";
-        default: return "GMT";
-    }
-}
-
-std::string_view StandardZoneLabel(std::int16_t zoneHours) {
-    switch (zoneHours) {
-        case 4: return "AST";
-        case 5: return "EST";
-        case 6: return "CST";
-        case 7: return "MST";
-        case 8: return "PST";
-        default: return "GMT";
-    }
 }
 
 }  // namespace
@@ -156,22 +135,15 @@ void NormaliseTime(SetupFields& fields, ObserverValues& values) {
 
 void NormaliseTimeZone(SetupFields& fields, ObserverValues& values) {
     const std::string_view text = fields.zoneText;
-    const std::string_view first = Substring(text, 1, 1);
     // Any other first character keeps the offset in force.
-    if (first == "G") values.zoneHours = 0;
-    if (first == "A") values.zoneHours = 4;
-    if (first == "E") values.zoneHours = 5;
-    if (first == "C") values.zoneHours = 6;
-    if (first == "M") values.zoneHours = 7;
-    if (first == "P") values.zoneHours = 8;
+    if (!text.empty()) {
+        if (const TimeZone* zone = StandardZoneByLetter(text.front())) values.zoneHours = zone->zoneHours;
+    }
 
     // The label follows the offset, not the letters typed.
-    if (Substring(text, 2, 1) == "D") {
-        values.zoneHours = static_cast<std::int16_t>(values.zoneHours - 1);
-        fields.zoneText = DaylightZoneLabel(values.zoneHours);
-    } else {
-        fields.zoneText = StandardZoneLabel(values.zoneHours);
-    }
+    const bool daylight = Substring(text, 2, 1) == "D";
+    if (daylight) values.zoneHours = static_cast<std::int16_t>(values.zoneHours - 1);
+    fields.zoneText = TimeZoneLabel(values.zoneHours, daylight);
 }
 
 void NormaliseAllFields(SetupFields& fields, ObserverValues& values) {
