@@ -1,6 +1,7 @@
 // starchart: the interactive star chart, in a desktop window or, without a display, in the
 // terminal. Run as starchart-term it always uses the terminal. It reads STARS.DAT and
-// SETUP from the current directory and takes no arguments.
+// SETUP from the current directory and takes no arguments; installed, it uses its own data
+// directory where the current one holds neither file (app/working_directory.h).
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/working_directory.h"
 
 #ifdef STARCHART_HAVE_SDL
 #include "host/sdl/sdl_backend.h"
@@ -23,8 +25,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: starchart\n"
-    "The star chart reads STARS.DAT and SETUP from the current directory; it takes no arguments.\n"
-    "starchart opens a window (a terminal without a display); starchart-term uses the terminal.\n";
+    "The star chart takes no arguments. starchart opens a window (a terminal without a\n"
+    "display); starchart-term uses the terminal.\n";
+
+// Where the packaged STARS.DAT and SETUP are, from the directory of the installed programs.
+constexpr const char* kPackagedDataFromBinary = STARCHART_PACKAGED_DATA_FROM_BINARY;
 
 bool AskedFor(int argc, char** argv, const char* option) {
     for (int i = 1; i < argc; ++i) {
@@ -37,7 +42,7 @@ bool AskedFor(int argc, char** argv, const char* option) {
 
 int main(int argc, char** argv) {
     if (AskedFor(argc, argv, "--help")) {
-        std::cout << kUsage;
+        std::cout << kUsage << starchart::DescribeWorkingDirectory(kPackagedDataFromBinary);
         return 0;
     }
     if (AskedFor(argc, argv, "--version")) {
@@ -47,6 +52,8 @@ int main(int argc, char** argv) {
 
     const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "starchart";
     const bool terminalOnly = name == "starchart-term";
+    // Before a backend takes the screen, so that a notice about the directory stays readable.
+    const std::filesystem::path directory = starchart::EnterWorkingDirectory(kPackagedDataFromBinary, name, std::cerr);
     std::unique_ptr<starchart::Backend> backend;
     std::string reasons;
 
@@ -82,5 +89,5 @@ int main(int argc, char** argv) {
         std::cerr << name << ": needs " << needs << " to show the star chart" << reasons << '\n';
         return 1;
     }
-    return starchart::RunProgram(*backend, std::filesystem::current_path());
+    return starchart::RunProgram(*backend, directory);
 }

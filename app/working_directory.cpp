@@ -1,0 +1,145 @@
+#include "app/working_directory.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace starchart {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 2> kProgramFiles = {"STARS.DAT", "SETUP"};
+
+// Any entry counts, a broken link or a directory too: the program then meets it as it
+// always has.
+bool Holds(const fs::path& directory, const char* name) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(directory / name, error));
+}
+
+bool HoldsRegularFile(const fs::path& directory, const char* name) {
+    std::error_code error;
+    return fs::is_regular_file(directory / name, error);
+}
+
+// Copies source to target only when target does not exist, through a temporary file beside
+// it, so that a copy cut short (a full disk) never leaves half a catalogue to be read later.
+void CopyWhole(const fs::path& source, const fs::path& target, std::error_code& error) {
+    const fs::path partial = target.parent_path() /
+                             ("." + target.filename().string() + ".copying-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    if (!fs::copy_file(source, partial, error)) {
+        fs::remove(partial, ignored);
+        if (!error) error = std::make_error_code(std::errc::io_error);
+        return;
+    }
+    // link() refuses to replace what appeared meanwhile, where a rename would not; a file
+    // system without hard links gets the rename.
+    if (::link(partial.c_str(), target.c_str()) != 0) {
+        const int linkError = errno;
+        if (linkError != EPERM && linkError != EOPNOTSUPP) {
+            error = std::error_code(linkError, std::generic_category());
+        } else if (::rename(partial.c_str(), target.c_str()) != 0) {
+            error = std::error_code(errno, std::generic_category());
+        }
+    }
+    fs::remove(partial, ignored);
+}
+
+}  // namespace
+
+std::optional<fs::path> FindPackagedData(const fs::path& executable, const fs::path& dataFromBinary) {
+    const fs::path packaged = (executable.parent_path() / dataFromBinary).lexically_normal();
+    for (const char* name : kProgramFiles) {
+        if (!HoldsRegularFile(packaged, name)) return std::nullopt;
+    }
+    return packaged;
+}
+
+std::optional<fs::path> UserDataDirectory(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) {
+        return fs::path(xdgDataHome) / "starchart";
+    }
+    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "starchart";
+    return std::nullopt;
+}
+
+fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<InstalledData>& installed,
+                                std::string_view program, std::ostream& notices) {
+    if (!installed) return current;
+    for (const char* name : kProgramFiles) {
+        if (Holds(current, name)) return current;
+    }
+    const fs::path& user = installed->user;
+    std::error_code error;
+    fs::create_directories(user, error);
+    if (!error && !fs::is_directory(user, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        notices << program << ": cannot make " << user.string() << " for STARS.DAT and SETUP: "
+                << error.message() << '\n';
+        return current;
+    }
+    std::string copied;
+    for (const char* name : kProgramFiles) {
+        if (Holds(user, name)) continue;
+        CopyWhole(installed->packaged / name, user / name, error);
+        if (error) {
+            notices << program << ": cannot copy " << (installed->packaged / name).string() << " to "
+                    << user.string() << ": " << error.message() << '\n';
+            return current;
+        }
+        copied += copied.empty() ? name : std::string(" and ") + name;
+    }
+    if (!copied.empty()) {
+        notices << program << ": no STARS.DAT or SETUP here, so the program works in " << user.string()
+                << ", where it copied " << copied << " from " << installed->packaged.string() << '\n';
+    }
+    return user;
+}
+
+fs::path EnterWorkingDirectory(const fs::path& dataFromBinary, std::string_view program, std::ostream& notices) {
+    const fs::path current = fs::current_path();
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    std::optional<InstalledData> installed;
+    if (!error) {
+        const auto packaged = FindPackagedData(executable, dataFromBinary);
+        const auto user = UserDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (packaged && user) installed = InstalledData{*packaged, *user};
+    }
+    const fs::path chosen = ChooseWorkingDirectory(current, installed, program, notices);
+    if (chosen == current) return current;
+    if (::chdir(chosen.c_str()) != 0) {
+        notices << program << ": cannot change to " << chosen.string() << ": "
+                << std::error_code(errno, std::generic_category()).message() << '\n';
+        return current;
+    }
+    return chosen;
+}
+
+std::string DescribeWorkingDirectory(const fs::path& dataFromBinary) {
+    const std::string files =
+        "It reads STARS.DAT and SETUP, the star catalogue and the observer setup (SETUP is\n"
+        "written only by \"save setup\"), from the current directory";
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    const auto packaged = error ? std::nullopt : FindPackagedData(executable, dataFromBinary);
+    if (!packaged) {
+        return files + ".\nThis program is not installed, so the current directory is always the one.\n";
+    }
+    return files +
+           " when it holds either file.\n"
+           "Where it holds neither, this installed program works in $XDG_DATA_HOME/starchart\n"
+           "(~/.local/share/starchart when XDG_DATA_HOME is unset) and first copies there the\n"
+           "files it lacks from " + packaged->string() + ", so that \"save setup\" keeps the setup.\n";
+}
+
+}  // namespace starchart
