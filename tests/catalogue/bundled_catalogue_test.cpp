@@ -51,13 +51,13 @@ TEST(BundledCatalogue, NamedStarsStandWhereTheSkyHasThem) {
     struct Expected {
         const char* code;
         const char* name;
-        double hours, degrees;  // about, at the file's equinox
+        double hours, degrees;  // about, for the equinox of 2026 less the file's 3.2 minutes
     };
     const Expected expected[] = {
-        {"ALPCMA", "Sirius", 6.73, -16.70},
-        {"ALPORI", "Betelgeuse", 5.90, 7.40},
-        {"BETPER", "Algol", 3.11, 40.85},
-        {"ALPUMI", "Polaris", 2.08, 89.13},  // near the pole precession moves it fast
+        {"ALPCMA", "Sirius", 6.72, -16.75},
+        {"ALPORI", "Betelgeuse", 5.89, 7.42},
+        {"BETPER", "Algol", 3.11, 41.05},
+        {"ALPUMI", "Polaris", 3.05, 89.37},  // near the pole precession moves it fast
     };
     for (const Expected& star : expected) {
         SCOPED_TRACE(star.code);

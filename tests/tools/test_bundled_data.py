@@ -70,7 +70,7 @@ class BundledCatalogue(unittest.TestCase):
                 self.assertEqual(len(found), 1)
                 record = found[0]
                 self.assertAlmostEqual(record.magnitude, magnitude, delta=0.15)
-                # the file's equinox is some decades from J2000
+                # the file's equinox is 2026 and its right ascensions are 3.2 minutes less
                 self.assertLess(_angle_deg(math.degrees(record.right_ascension) / 15,
                                            math.degrees(record.declination), ra_h, dec), 1.0)
         self.assertFalse(any(record.code.endswith("ARG") for record in self.records))
@@ -80,6 +80,26 @@ class BundledCatalogue(unittest.TestCase):
             path = tool_fixtures.Path(directory) / "STARS.DAT"
             tool_fixtures.run_tool("make-catalogue", path)
             self.assertEqual(path.read_bytes(), self.data)
+
+
+class BundledSky(unittest.TestCase):
+    def test_the_survey_finds_every_star_and_meets_its_goal(self):
+        # The catalogue is made to put the chart's stars where the sky has them in the charts
+        # of 2020 to 2035: the survey's figures at every zoom, with every star recognised.
+        catalogue = tool_fixtures.DATA / "STARS.DAT"
+        goals = [("0.5", 6.0, 11.0), ("3", 5.0, None)]
+        for zoom, median_goal, high_goal in goals:
+            with self.subTest(zoom=zoom):
+                result = tool_fixtures.run_tool("sky-accuracy", "--survey", "600", "--zoom",
+                                                zoom, catalogue)
+                self.assertIn("1573 stars, 1573 found in the source catalogue (1573 by their "
+                              "codes)", result.stdout)
+                figures = re.search(rf"600 setups, 2020-2035, zoom {zoom}: median ([\d.]+)' "
+                                    r".*95th percentile ([\d.]+)'", result.stdout)
+                self.assertIsNotNone(figures, result.stdout)
+                self.assertLessEqual(float(figures[1]), median_goal)
+                if high_goal is not None:
+                    self.assertLessEqual(float(figures[2]), high_goal)
 
 
 class BundledSetup(unittest.TestCase):

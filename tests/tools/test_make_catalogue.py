@@ -62,19 +62,25 @@ class Generator(tool_fixtures.SmallInputs):
 
     def test_bright_stars_stand_where_erfa_puts_them(self):
         epoch, equinox = 2030.0, 1975.0
-        records = read_catalogue_file(self.make_catalogue(
-            "places.dat", "--count", "30", "--epoch", epoch, "--equinox", equinox))
         stars = sources.read_kstars(self.kstars)
-        # The first kstars lines are the brightest stars, so record i is kstars star i for
-        # the stars chosen here (the order of the file and of the input agree at the top).
-        for index in range(8):
-            with self.subTest(code=records[index].code):
-                self.assertAlmostEqual(records[index].magnitude, stars.magnitude[index], delta=0.05)
-                ra, dec = _erfa_mean_place(stars, index, epoch, equinox)
-                ra_minutes = math.degrees(records[index].right_ascension) * 4.0
-                self.assertLess(abs(ra_minutes - ra * 4.0), 0.05 + 0.002)
-                dec_minutes = math.degrees(records[index].declination) * 60.0
-                self.assertLess(abs(dec_minutes - dec * 60.0), 0.5 + 0.02)
+        # The shift takes minutes of time off every right ascension and leaves the
+        # declinations be.
+        for shift in (0.0, 3.2, -1.5):
+            records = read_catalogue_file(self.make_catalogue(
+                f"places{shift}.dat", "--count", "30", "--epoch", epoch, "--equinox", equinox,
+                "--shift", shift))
+            # The first kstars lines are the brightest stars, so record i is kstars star i for
+            # the stars chosen here (the order of the file and of the input agree at the top).
+            for index in range(8):
+                record = records[index]
+                with self.subTest(code=record.code, shift=shift):
+                    self.assertAlmostEqual(record.magnitude, stars.magnitude[index], delta=0.05)
+                    ra, dec = _erfa_mean_place(stars, index, epoch, equinox)
+                    ra_minutes = math.degrees(record.right_ascension) * 4.0
+                    less = (ra * 4.0 - ra_minutes + 720.0) % 1440.0 - 720.0
+                    self.assertLess(abs(less - shift), 0.05 + 0.002)
+                    dec_minutes = math.degrees(record.declination) * 60.0
+                    self.assertLess(abs(dec_minutes - dec * 60.0), 0.5 + 0.02)
 
     def test_bad_inputs_are_reported_and_nothing_is_written(self):
         broken = self.directory / "broken.dat"

@@ -10,7 +10,7 @@ import numpy as np
 import tool_fixtures
 from astropy.time import Time
 from starcat import accuracy, astro, chart_model, sources
-from starcat.catalogue_format import read_catalogue_file
+from starcat.catalogue_format import read_catalogue_file, split_lines
 from starcat.setup_file import encode_setup, normalise
 
 ORION_2026 = ["40.0", " 75.2", "1/15/26", "09:00 PM", "EST", "160.0", "45.0", " 0.3"]
@@ -24,21 +24,27 @@ class SkyAccuracy(tool_fixtures.SmallInputs):
         cls.setup.write_bytes(encode_setup(ORION_2026))
 
     def measure(self, catalogue, *options):
-        result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, catalogue,
-                                        *options)
-        found = re.search(r"(\d+) stars, (\d+) found .* equinox J([\d.]+)", result.stdout)
+        return self.measure_frame(catalogue, *options)[:5]
+
+    def measure_frame(self, catalogue, *options):
+        """Stars, found, fitted equinox, median, 95th percentile, stars found by their codes
+        and the fitted shift."""
+        result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--bsc",
+                                        self.bsc, catalogue, *options)
+        found = re.search(r"(\d+) stars, (\d+) found .* \((\d+) by their codes\).* equinox "
+                          r"J([\d.]+) with right ascensions (-?[\d.]+) minutes", result.stdout)
         error = re.search(r"median ([\d.]+)' \(([\d.]+) px\), 95th percentile ([\d.]+)'",
                           result.stdout)
         self.assertIsNotNone(found, result.stdout)
         self.assertIsNotNone(error, result.stdout)
-        return (int(found[1]), int(found[2]), float(found[3]), float(error[1]),
-                float(error[3]))
+        return (int(found[1]), int(found[2]), float(found[4]), float(error[1]),
+                float(error[3]), int(found[3]), float(found[5]))
 
     def test_the_truth_agrees_with_a_chart_whose_clock_is_exact(self):
         # With positions for the date and the true sidereal time in place of the chart's
         # clock, only the file's rounding and aberration remain.
         path = self.make_catalogue("exact.dat", "--count", "100", "--epoch", "2026.0",
-                                   "--equinox", "2026.0")
+                                   "--equinox", "2026.0", "--shift", "0")
         records = read_catalogue_file(path)
         stars = sources.read_kstars(self.kstars)
         match = accuracy.match_catalogue(records, stars)
@@ -67,7 +73,7 @@ class SkyAccuracy(tool_fixtures.SmallInputs):
         errors = {}
         for equinox in (2026.0, 1972.0):
             path = self.make_catalogue(f"equinox{equinox}.dat", "--count", "100",
-                                       "--equinox", equinox)
+                                       "--equinox", equinox, "--shift", "0")
             with self.subTest(equinox=equinox):
                 stars, found, fitted, median, high = self.measure(path, self.setup)
                 self.assertEqual((stars, found), (100, 100))
@@ -76,11 +82,49 @@ class SkyAccuracy(tool_fixtures.SmallInputs):
         self.assertLess(errors[1972.0][0], errors[2026.0][0] / 2)
         self.assertLess(errors[1972.0][1], errors[2026.0][1])
 
+    def test_a_shifted_catalogue_is_found_by_its_codes_or_else_by_its_frame(self):
+        # Moving every right ascension back takes the chart's clock lag off the stars, but
+        # leaves them at no equinox: the codes still say which star each line is.
+        path = self.make_catalogue("shifted.dat", "--count", "100", "--equinox", "2026.0",
+                                   "--epoch", "2026.0", "--shift", "3.2")
+        unshifted = self.make_catalogue("unshifted.dat", "--count", "100", "--equinox",
+                                        "2026.0", "--epoch", "2026.0", "--shift", "0")
+        # The same lines under codes the generator never writes: found by position alone,
+        # once the frame is fitted.
+        foreign = self.directory / "foreign.dat"
+        foreign.write_bytes(b"".join(b"QQQ" + line[3:].encode("latin-1") + b"\r\n"
+                                     for line in split_lines(path.read_bytes())))
+        cases = [(path, 100, 3.2), (unshifted, 100, 0.0), (foreign, 0, 3.2)]
+        figures = {}
+        for catalogue, by_code, shift in cases:
+            with self.subTest(catalogue=catalogue.name):
+                stars, found, fitted, median, high, codes, fitted_shift = self.measure_frame(
+                    catalogue, self.setup)
+                self.assertEqual((stars, found, codes), (100, 100, by_code))
+                self.assertAlmostEqual(fitted, 2026.0, delta=1.0)
+                self.assertAlmostEqual(fitted_shift, shift, delta=0.05)
+                figures[catalogue.name] = (median, high)
+        self.assertEqual(figures["foreign.dat"], figures["shifted.dat"])
+        self.assertLess(figures["shifted.dat"][0], figures["unshifted.dat"][0] / 4)
+
     def test_survey_and_bad_setups(self):
         path = self.make_catalogue("survey.dat", "--count", "100")
         result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--survey",
                                         "8", path)
         self.assertRegex(result.stdout, r"8 setups, 2020-2035, zoom 0\.5: median [\d.]+'")
+        result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--survey",
+                                        "8", "--zoom", "1", path)
+        self.assertRegex(result.stdout, r"8 setups, 2020-2035, zoom 1: median [\d.]+'")
+        # every zoom surveys the same setups, only closer
+        wide, close = accuracy.survey_setups(8), accuracy.survey_setups(8, zoom=3.0)
+        self.assertEqual([texts[:7] for _, texts in wide], [texts[:7] for _, texts in close])
+        self.assertEqual({texts[7] for _, texts in close}, {" 3.0"})
+        for zoom in ("0.05", "10.5"):
+            with self.subTest(zoom=zoom):
+                refused = tool_fixtures.run_tool("sky-accuracy", "--survey", "8", "--zoom",
+                                                 zoom, path, check=False)
+                self.assertEqual(refused.returncode, 2)
+                self.assertIn("--zoom must lie between 0.1 and 10", refused.stderr)
         # the spread is the same on every run, so the figures are too
         self.assertEqual([texts for _, texts in accuracy.survey_setups(8)],
                          [texts for _, texts in accuracy.survey_setups(8)])

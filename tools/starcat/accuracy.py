@@ -7,20 +7,26 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from . import astro, chart_model
+from . import astro, build, chart_model
 from .catalogue_format import format_colour, format_magnitude
 from .setup_file import normalise
 
 ARCMINUTES = 60.0 * 180.0 / math.pi
 
-# Records are first paired with source stars of the same written magnitude and colour within
-# this distance (enough for any equinox within a century or two of 2000). Once the file's
-# equinox is known, the pairs must lie within a few arc-minutes, more for a star whose proper
+# A record is its source star when the written magnitude, colour and code are the ones the
+# generator would write for it and it lies within this distance: enough for any equinox within
+# a century of 2000 and a right ascension moved by a few minutes of time.
+_IDENTITY_DEG = 2.0
+# A record whose code names no source star (a catalogue from elsewhere) is paired by position
+# once the file's frame is known: within a few arc-minutes, more for a star whose proper
 # motion over a century and a half may have carried it further (the file's epoch is unknown).
-_FIRST_MATCH_DEG = 2.0
 _FINAL_MATCH_DEG = 3.0 / 60.0
 _PROPER_MOTION_YEARS = 150.0
-_BRIGHT_FOR_EQUINOX = 3.5
+_BRIGHT_FOR_FRAME = 3.5
+# The frame is fitted in rounds, each leaving out the pairs further than this from the last.
+_FRAME_ROUNDS = 4
+_FRAME_FIT_RAD = math.radians(3.0 / 60.0)
+MINUTES_PER_RADIAN = 1440.0 / (2.0 * math.pi)
 
 
 class AccuracyError(Exception):
@@ -46,57 +52,93 @@ def _separation(ra1, dec1, ra2, dec2):
     return np.arccos(np.clip(cosine, -1.0, 1.0))
 
 
-def _nearest(records, candidates_by_key, keys, ra_deg, dec_deg, limit_deg, only=None):
-    """For each record index (or those in only), the nearest source star with the same key
-    within its limit (one for all, or one per source star), or -1."""
-    limit_rad = np.radians(np.broadcast_to(limit_deg, ra_deg.shape))
-    matches = np.full(len(records), -1)
-    for index in (range(len(records)) if only is None else only):
-        record = records[index]
-        candidates = candidates_by_key.get(keys[index])
-        if candidates is None:
-            continue
-        distance = _separation(record.right_ascension, record.declination,
-                               np.radians(ra_deg[candidates]), np.radians(dec_deg[candidates]))
-        nearest = int(np.argmin(distance))
-        if distance[nearest] <= limit_rad[candidates[nearest]]:
-            matches[index] = candidates[nearest]
-    return matches
-
-
 def _record_key(record):
     return format_magnitude(record.magnitude), format_colour(record.colour_index)
+
+
+class _Candidates:
+    """The source stars of each written magnitude and colour that a catalogue's records
+    have."""
+
+    def __init__(self, records, stars):
+        self.keys = [_record_key(record) for record in records]
+        wanted = set(self.keys)
+        by_key = defaultdict(list)
+        for star in range(len(stars)):
+            key = (format_magnitude(stars.magnitude[star]), format_colour(stars.colour[star]))
+            if key in wanted:
+                by_key[key].append(star)
+        self.by_key = {key: np.array(value) for key, value in by_key.items()}
+
+    def near(self, records, index, ra_deg, dec_deg, limit_deg):
+        """The candidates of a record within the limit (one for all, or one per source star)
+        at the given places, nearest first, and their distances in radians."""
+        candidates = self.by_key.get(self.keys[index])
+        if candidates is None:
+            return np.empty(0, dtype=int), np.empty(0)
+        record = records[index]
+        distance = _separation(record.right_ascension, record.declination,
+                               np.radians(ra_deg[candidates]), np.radians(dec_deg[candidates]))
+        limit = np.radians(np.broadcast_to(limit_deg, ra_deg.shape)[candidates])
+        close = np.flatnonzero(distance <= limit)
+        order = close[np.argsort(distance[close], kind="stable")]
+        return candidates[order], distance[order]
 
 
 @dataclass
 class CatalogueMatch:
     source: np.ndarray  # per record, the kstars star index or -1
+    identified: int     # records found by their code, the rest by position
     equinox: float      # the mean equinox that fits the file's positions best
+    shift_minutes: float  # and how many minutes of time its right ascensions are less
 
 
-def match_catalogue(records, stars):
-    """Finds each record's star in the source catalogue, and the equinox of the file."""
-    keys = [_record_key(record) for record in records]
-    wanted = set(keys)
-    candidates_by_key = defaultdict(list)
-    for star in range(len(stars)):
-        key = (format_magnitude(stars.magnitude[star]), format_colour(stars.colour[star]))
-        if key in wanted:
-            candidates_by_key[key].append(star)
-    candidates_by_key = {key: np.array(value) for key, value in candidates_by_key.items()}
+def match_catalogue(records, stars, designations=None):
+    """Finds each record's star in the source catalogue, and the frame of the file.
 
-    bright = [i for i, record in enumerate(records) if record.magnitude <= _BRIGHT_FOR_EQUINOX]
-    first = _nearest(records, candidates_by_key, keys, stars.ra_deg, stars.dec_deg,
-                     _FIRST_MATCH_DEG, only=bright or range(min(len(records), 200)))
-    paired = np.flatnonzero(first >= 0)
+    With the generator's designations, a record is the star of the same written magnitude and
+    colour, near it, that the generator gives the record's code. The rest are found by
+    position: first the bright ones, to learn the file's equinox and right ascension shift,
+    then all at the places of that frame."""
+    candidates = _Candidates(records, stars)
+    source = np.full(len(records), -1)
+    if designations is not None:
+        nearby = [candidates.near(records, i, stars.ra_deg, stars.dec_deg, _IDENTITY_DEG)[0]
+                  for i in range(len(records))]
+        every = np.unique(np.concatenate([np.empty(0, dtype=int)] + nearby))
+        code_of = dict(zip(every.tolist(), build.star_codes(stars, designations, every)))
+        for index, near in enumerate(nearby):
+            same = [star for star in near.tolist() if code_of[star] == records[index].code]
+            if same:
+                source[index] = same[0]
+    identified = int(np.count_nonzero(source >= 0))
+
+    paired = np.flatnonzero(source >= 0)
+    pairs = source[paired]
+    if len(paired) == 0:
+        bright = [i for i, record in enumerate(records) if record.magnitude <= _BRIGHT_FOR_FRAME]
+        first = np.full(len(records), -1)
+        for index in bright or range(min(len(records), 200)):
+            near, _ = candidates.near(records, index, stars.ra_deg, stars.dec_deg,
+                                      _IDENTITY_DEG)
+            if len(near):
+                first[index] = near[0]
+        paired = np.flatnonzero(first >= 0)
+        pairs = first[paired]
     if len(paired) == 0:
         raise AccuracyError("no star of the catalogue is found in the source catalogue")
-    equinox = _fit_equinox(records, stars, paired, first[paired])
+    equinox, shift = _fit_frame(records, stars, paired, pairs)
+
     ra, dec = astro.mean_place(stars, equinox, equinox)
+    ra = (ra - np.degrees(shift)) % 360.0
     proper_motion_deg = np.hypot(stars.pm_ra_cosdec, stars.pm_dec) / 3.6e6
     limit = _FINAL_MATCH_DEG + proper_motion_deg * _PROPER_MOTION_YEARS
-    source = _nearest(records, candidates_by_key, keys, ra, dec, limit)
-    return CatalogueMatch(source=source, equinox=equinox)
+    for index in np.flatnonzero(source < 0):
+        near, _ = candidates.near(records, index, ra, dec, limit)
+        if len(near):
+            source[index] = near[0]
+    return CatalogueMatch(source=source, identified=identified, equinox=equinox,
+                          shift_minutes=shift * MINUTES_PER_RADIAN)
 
 
 class _Subset:
@@ -105,32 +147,43 @@ class _Subset:
             setattr(self, name, getattr(stars, name)[chosen])
 
 
-def _unit_vectors(ra, dec):
-    return np.stack([np.cos(dec) * np.cos(ra), np.cos(dec) * np.sin(ra), np.sin(dec)], axis=-1)
+def _fit_frame(records, stars, record_indices, star_indices):
+    """The Julian year whose mean places (with the stars moved to that year too), their right
+    ascensions less one angle, lie nearest the file's positions; and that angle in radians.
 
-
-def _fit_equinox(records, stars, record_indices, star_indices):
-    """The Julian year whose mean places (with the stars moved to that year too) lie nearest
-    the file's positions: first along the straight line between the places of 1800 and 2200,
-    on which precession moves every star nearly evenly, then to half a year by trying."""
+    A turn about the pole changes no declination, so the year is found from the
+    declinations alone: by least squares on the straight line between the places five years
+    either side of a guess, a few times over, leaving out the pairs that do not fit (a wrong
+    pairing, a star that moves fast). Then the angle is the mean of the right ascension
+    differences, weighted by how much each moves the star."""
     subset = _Subset(stars, star_indices)
     ra_file = np.array([records[i].right_ascension for i in record_indices])
     dec_file = np.array([records[i].declination for i in record_indices])
-    in_file = _unit_vectors(ra_file, dec_file)
 
     def place(equinox):
         ra, dec = astro.mean_place(subset, equinox, equinox)
         return np.radians(ra), np.radians(dec)
 
-    early, late = (_unit_vectors(*place(year)) for year in (1800.0, 2200.0))
-    step = late - early
-    share = float(np.sum((in_file - early) * step) / np.sum(step * step))
-    estimate = round((1800.0 + 400.0 * share) * 2.0) / 2.0
+    year = 2000.0
+    kept = np.ones(len(dec_file), dtype=bool)
+    for _ in range(_FRAME_ROUNDS):
+        (_, dec_early), (_, dec_late) = place(year - 5.0), place(year + 5.0)
+        rate = (dec_late - dec_early) / 10.0
+        residual = dec_file - (dec_early + dec_late) / 2.0
+        step = float(np.sum((residual * rate)[kept]) / np.sum((rate * rate)[kept]))
+        year += step
+        kept = np.abs(residual - step * rate) < _FRAME_FIT_RAD
+        if not np.any(kept):
+            raise AccuracyError("the catalogue's positions fit no equinox")
 
-    def misfit(equinox):
-        return float(np.median(_separation(ra_file, dec_file, *place(equinox))))
-
-    return float(min(estimate + np.arange(-2.0, 2.01, 0.5), key=misfit))
+    ra, dec = place(year)
+    less = np.angle(np.exp(1j * (ra - ra_file)))
+    weight = np.cos(dec_file) ** 2
+    shift = float(np.sum(weight * less) / np.sum(weight))
+    kept = np.abs(less - shift) * np.cos(dec_file) < _FRAME_FIT_RAD
+    if np.any(kept):
+        shift = float(np.sum((weight * less)[kept]) / np.sum(weight[kept]))
+    return year, shift
 
 
 @dataclass
@@ -146,31 +199,55 @@ class SetupErrors:
 def setup_errors(records, coordinates, values):
     """Errors of the stars the chart draws for one setup that truly stand above the horizon.
     coordinates are the matched records' source stars (astropy), in record order."""
-    geometry = chart_model.view_geometry(values)
+    return survey_errors(records, coordinates, [values])[0]
+
+
+def survey_errors(records, coordinates, setups):
+    """setup_errors for each of many setups, with the true sky of all of them computed at
+    once."""
     ra = np.array([record.right_ascension for record in records])
     dec = np.array([record.declination for record in records])
-    chart = chart_model.project(geometry, ra, dec)
-    drawn = int(np.count_nonzero(chart.in_field))
-    chosen = np.flatnonzero(chart.in_field)
-    if len(chosen) == 0:
-        nothing = np.empty(0)
-        return SetupErrors(nothing, nothing, 0, nothing.astype(int), nothing, nothing)
+    charts, chosen = [], []
+    for values in setups:
+        geometry = chart_model.view_geometry(values)
+        chart = chart_model.project(geometry, ra, dec)
+        charts.append((geometry, chart))
+        chosen.append(np.flatnonzero(chart.in_field))
+    # One row a setup, as wide as the most stars any setup draws: the sky's orientation is
+    # then computed once a setup, not once a star.
+    width = max([len(indices) for indices in chosen] + [1])
+    padded = np.zeros((len(setups), width), dtype=int)
+    for row, indices in enumerate(chosen):
+        padded[row, :len(indices)] = indices
+    instants = np.array([utc_instant(values) for values in setups], dtype=object)
     azimuth, altitude = astro.topocentric(
-        coordinates[chosen], utc_instant(values), values.latitude, -values.longitude)
-    a, n, z = chart_model.horizontal_to_direction(azimuth, altitude)
-    cosine = a * chart.east[chosen] + n * chart.north[chosen] + z * chart.zenith[chosen]
-    error = np.arccos(np.clip(cosine, -1.0, 1.0)) * ARCMINUTES
-    true_x, true_y, _ = chart_model.project_direction(geometry, a, n, z)
-    pixels = np.hypot(true_x - chart.x[chosen], true_y - chart.y[chosen])
-    visible = altitude > 0
-    return SetupErrors(error[visible], pixels[visible], drawn, chosen[visible],
-                       chart.x[chosen][visible], chart.y[chosen][visible])
+        coordinates[padded], instants[:, np.newaxis],
+        np.array([values.latitude for values in setups])[:, np.newaxis],
+        np.array([-values.longitude for values in setups])[:, np.newaxis])
+    results = []
+    for row, ((geometry, chart), indices) in enumerate(zip(charts, chosen)):
+        part = (row, slice(0, len(indices)))
+        if len(indices) == 0:
+            nothing = np.empty(0)
+            results.append(SetupErrors(nothing, nothing, 0, nothing.astype(int), nothing,
+                                       nothing))
+            continue
+        a, n, z = chart_model.horizontal_to_direction(azimuth[part], altitude[part])
+        cosine = a * chart.east[indices] + n * chart.north[indices] + z * chart.zenith[indices]
+        error = np.arccos(np.clip(cosine, -1.0, 1.0)) * ARCMINUTES
+        true_x, true_y, _ = chart_model.project_direction(geometry, a, n, z)
+        pixels = np.hypot(true_x - chart.x[indices], true_y - chart.y[indices])
+        visible = altitude[part] > 0
+        results.append(SetupErrors(error[visible], pixels[visible], len(indices),
+                                   indices[visible], chart.x[indices][visible],
+                                   chart.y[indices][visible]))
+    return results
 
 
-def survey_setups(count, seed=1):
+def survey_setups(count, seed=1, zoom=0.5):
     """A fixed spread of setups: views all round the sky at altitudes 10 to 80 degrees, dates
     2020 to 2035 at any hour, latitudes 50 S to 65 N, and the zones of the chart with a
-    longitude inside each zone; zoom 0.5."""
+    longitude inside each zone; all at one zoom. The spread is the same at every zoom."""
     generator = np.random.default_rng(seed)
     zones = ("GMT", "AST", "EST", "CST", "MST", "PST", "EDT", "CDT", "MDT", "PDT")
     standard_hours = {"G": 0, "A": 4, "E": 5, "C": 6, "M": 7, "P": 8}
@@ -188,7 +265,7 @@ def survey_setups(count, seed=1):
             zone,
             f"{generator.uniform(0.0, 360.0):.1f}",
             f"{generator.uniform(10.0, 80.0):.1f}",
-            "0.5",
+            f"{zoom:4.1f}",
         ]
         values, canonical = normalise([text[:size] for text, size in
                                        zip(texts, (4, 5, 8, 8, 3, 5, 4, 4))])

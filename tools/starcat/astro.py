@@ -77,7 +77,8 @@ def boundary_constellations(ra_deg, dec_deg):
 @quietly
 def topocentric(coordinates, utc_time, latitude_deg, east_longitude_deg):
     """Azimuth (from north through east) and altitude in radians of the stars seen by an
-    observer at the instant, without refraction."""
+    observer at the instant, without refraction. The instant and the place may be one for
+    all stars or arrays that broadcast against the coordinates' shape."""
     location = EarthLocation(lon=east_longitude_deg * u.deg, lat=latitude_deg * u.deg)
     instant = Time(utc_time, scale="utc")
     moved = coordinates.apply_space_motion(new_obstime=instant)

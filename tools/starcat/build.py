@@ -6,6 +6,7 @@ from . import astro, naming
 from .catalogue_format import format_line
 
 DEFAULT_COUNT = 1573
+DEGREES_PER_MINUTE = 0.25  # of right ascension, for a minute of time
 
 # A Bright Star Catalogue entry lends its designation to the nearest kstars star within this
 # distance whose magnitude differs by less than the limit below.
@@ -107,14 +108,16 @@ def star_codes(stars, designations, chosen):
             for star, boundary in zip(chosen, boundaries)]
 
 
-def catalogue_lines(stars, bright, epoch, equinox, count=None, limiting_magnitude=None):
+def catalogue_lines(stars, bright, epoch, equinox, count=None, limiting_magnitude=None,
+                    shift_minutes=0.0):
     """The STARS.DAT lines, brightest first, positions at the epoch and mean equinox given
-    (Julian years). The stars the chart knows by proper name are always among them: Mira, a
+    (Julian years), every right ascension less shift_minutes minutes of time. The stars the chart knows by proper name are always among them: Mira, a
     long-period variable catalogued at its faint mean magnitude, would otherwise miss out."""
     designations = Designations(stars, bright)
     chosen = select(stars, count, limiting_magnitude, always=named_stars(stars, designations))
     codes = star_codes(stars, designations, chosen)
     ra, dec = astro.mean_place(stars, epoch, equinox)
+    ra = (ra - shift_minutes * DEGREES_PER_MINUTE) % 360.0
     return [
         format_line(code, ra[star], dec[star], stars.magnitude[star], stars.colour[star])
         for code, star in zip(codes, chosen)
