@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace starchart {
 
@@ -15,10 +15,11 @@ struct CodeLocation {
 
 // The one way the program ends early: thrown by StopWithRunError, by the console on
 // Ctrl-Break and by the machine when the window closes; caught only by the program's entry
-// (and by tests), so that every backend can restore its screen on the way out.
-class ProgramEnd : public std::exception {
+// (and by tests), so that every backend can restore its screen on the way out. It is no
+// error, and no std::exception: a handler for failures cannot swallow it by mistake.
+class ProgramEnd {
 public:
-    enum class Kind { Quit, RunError, Break, Closed };
+    enum class Kind { RunError, Break, Closed };
 
     ProgramEnd(Kind kind, int exitCode, std::string report = {})
         : kind_(kind), exitCode_(exitCode), report_(std::move(report)) {}
@@ -27,7 +28,6 @@ public:
     int exitCode() const { return exitCode_; }
     // "Runtime error 002 at 0002:001A." for a run-time error (no line end), else empty.
     const std::string& report() const { return report_; }
-    const char* what() const noexcept override { return report_.empty() ? "program end" : report_.c_str(); }
 
 private:
     Kind kind_;

@@ -25,7 +25,7 @@ ProgramEnd ReadExpectingEnd(const std::filesystem::path& path, const HostFileCal
         return end;
     }
     ADD_FAILURE() << "reading " << path << " did not end the program";
-    return ProgramEnd(ProgramEnd::Kind::Quit, 0);
+    return ProgramEnd(ProgramEnd::Kind::Closed, -1);  // an ending no test expects
 }
 
 TEST(ReadStarCatalogueFile, ReadsTheSameStarsAsTheBytes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <exception>
 #include <set>
 #include <utility>
 #include <vector>
@@ -39,6 +40,22 @@ TEST(StopWithRunError, EndsTheProgramWithTheNumberAsExitCode) {
         EXPECT_EQ(end.exitCode(), 101);
         EXPECT_EQ(end.report(), "Runtime error 101 at 0003:00C8.");
     }
+}
+
+// The program's end is no failure: a handler for failures on the way lets it pass.
+TEST(StopWithRunError, PassesAHandlerForFailuresOnItsWayOut) {
+    bool caughtAsFailure = false;
+    try {
+        try {
+            StopWithRunError(2, code_locations::kOpenSetup);
+        } catch (const std::exception&) {
+            caughtAsFailure = true;
+        }
+        FAIL() << "StopWithRunError returned";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode(), 2);
+    }
+    EXPECT_FALSE(caughtAsFailure);
 }
 
 TEST(RunErrorNumberForHostError, MapsTheHostErrorsToTheReportNumbers) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,14 +35,23 @@ SetupFields NewFields() {
 }
 
 // The ending an operation brought about; fails the test when it returned instead.
-ProgramEnd EndingOf(const std::function<void()>& operation) {
+std::optional<ProgramEnd> EndingOf(const std::function<void()>& operation) {
     try {
         operation();
     } catch (const ProgramEnd& end) {
         return end;
     }
     ADD_FAILURE() << "the operation returned";
-    return ProgramEnd(ProgramEnd::Kind::Quit, 0);
+    return std::nullopt;
+}
+
+void ExpectRunError(const std::optional<ProgramEnd>& end, int number, const std::string& report) {
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), ProgramEnd::Kind::RunError);
+    EXPECT_EQ(end->exitCode(), number);
+    if (!report.empty()) {
+        EXPECT_EQ(end->report(), report);
+    }
 }
 
 void Load(const std::filesystem::path& path) {
@@ -50,27 +60,31 @@ void Load(const std::filesystem::path& path) {
     LoadSetup(path, fields, values);
 }
 
-TEST(LoadSetupFailure, MissingSetupEndsWithError2AndTheReport) {
-    testing::ScratchDirectory directory;
-    const ProgramEnd end = EndingOf([&] { Load(directory / "SETUP"); });
-    EXPECT_EQ(end.kind(), ProgramEnd::Kind::RunError);
-    EXPECT_EQ(end.exitCode(), 2);
-    EXPECT_EQ(end.report(), "Runtime error 002 at 0003:0012.");
-}
+// What stands where SETUP is read from, and the ending it brings.
+struct LoadCase {
+    const char* what;
+    std::function<std::filesystem::path(testing::ScratchDirectory&)> place;
+    int number;
+    const char* report;
+};
 
-TEST(LoadSetupFailure, MissingDirectoryEndsWithError3) {
-    testing::ScratchDirectory directory;
-    const ProgramEnd end = EndingOf([&] { Load(directory / "gone" / "SETUP"); });
-    EXPECT_EQ(end.exitCode(), 3);
-    EXPECT_EQ(end.report(), "Runtime error 003 at 0003:0012.");
-}
-
-TEST(LoadSetupFailure, DirectoryNamedSetupEndsWithError5) {
-    testing::ScratchDirectory directory;
-    std::filesystem::create_directory(directory / "SETUP");
-    const ProgramEnd end = EndingOf([&] { Load(directory / "SETUP"); });
-    EXPECT_EQ(end.exitCode(), 5);
-    EXPECT_EQ(end.report(), "Runtime error 005 at 0003:0040.");
+TEST(LoadSetupFailure, EachMissingOrWrongFileEndsWithItsReport) {
+    const LoadCase cases[] = {
+        {"no SETUP", [](auto& d) { return d / "SETUP"; }, 2, "Runtime error 002 at 0003:0012."},
+        {"no directory", [](auto& d) { return d / "gone" / "SETUP"; }, 3, "Runtime error 003 at 0003:0012."},
+        {"a directory named SETUP",
+         [](auto& d) {
+             std::filesystem::create_directory(d / "SETUP");
+             return d / "SETUP";
+         },
+         5, "Runtime error 005 at 0003:0040."},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchDirectory directory;
+        const std::filesystem::path path = c.place(directory);
+        ExpectRunError(EndingOf([&] { Load(path); }), c.number, c.report);
+    }
 }
 
 // A limit of no more open files than are open already stands in for a full handle table.
@@ -89,10 +103,9 @@ TEST(LoadSetupFailure, TooManyOpenFilesEndsWithError4) {
     none.rlim_cur = static_cast<rlim_t>(lowestFree);  // the next open needs one over the limit
 
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    const ProgramEnd end = EndingOf([&] { Load(directory / "SETUP"); });
+    const std::optional<ProgramEnd> end = EndingOf([&] { Load(directory / "SETUP"); });
     ::setrlimit(RLIMIT_NOFILE, &before);
-    EXPECT_EQ(end.exitCode(), 4);
-    EXPECT_EQ(end.report(), "Runtime error 004 at 0003:0012.");
+    ExpectRunError(end, 4, "Runtime error 004 at 0003:0012.");
 }
 
 // After every failed save the old SETUP is there byte for byte, and nothing else is.
@@ -111,10 +124,7 @@ protected:
 // The superuser may write any file, so this holds whoever runs it: no write bits, no save.
 TEST_F(SaveSetupFailure, ReadOnlySetupEndsWithError5AndKeepsItsBytes) {
     ASSERT_EQ(::chmod((directory / "SETUP").c_str(), 0444), 0);
-    const ProgramEnd end = EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); });
-    EXPECT_EQ(end.kind(), ProgramEnd::Kind::RunError);
-    EXPECT_EQ(end.exitCode(), 5);
-    EXPECT_EQ(end.report(), "Runtime error 005 at 0003:00A4.");
+    ExpectRunError(EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); }), 5, "Runtime error 005 at 0003:00A4.");
     ExpectOldSetupAlone();
     struct stat status {};
     ASSERT_EQ(::stat((directory / "SETUP").c_str(), &status), 0);
@@ -133,12 +143,11 @@ TEST_F(SaveSetupFailure, DiskFullHalfwayEndsWithError101AndKeepsTheOldSetup) {
     small.rlim_cur = 16;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const ProgramEnd end = EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); });
+    const std::optional<ProgramEnd> end = EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); });
 
     ::setrlimit(RLIMIT_FSIZE, &before);
     ::sigaction(SIGXFSZ, &previous, nullptr);
-    EXPECT_EQ(end.exitCode(), 101);
-    EXPECT_EQ(end.report(), "Runtime error 101 at 0003:00C8.");
+    ExpectRunError(end, 101, "Runtime error 101 at 0003:00C8.");
     ExpectOldSetupAlone();
 }
 
@@ -146,32 +155,38 @@ TEST_F(SaveSetupFailure, DirectoryNamedSetupEndsWithError5) {
     std::filesystem::remove(directory / "SETUP");
     std::filesystem::create_directory(directory / "SETUP");
     directory.write("SETUP/inside", "kept");
-    const ProgramEnd end = EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); });
-    EXPECT_EQ(end.exitCode(), 5);
+    ExpectRunError(EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); }), 5, "");
     EXPECT_TRUE(std::filesystem::is_directory(directory / "SETUP"));
     EXPECT_EQ(directory.read("SETUP/inside"), "kept");
     EXPECT_EQ(directory.entries(), std::set<std::string>{"SETUP"});
 }
 
-TEST_F(SaveSetupFailure, MissingDirectoryEndsWithError3) {
-    const ProgramEnd end = EndingOf([&] { SaveSetup(directory / "gone" / "SETUP", NewFields()); });
-    EXPECT_EQ(end.exitCode(), 3);
-    ExpectOldSetupAlone();
-}
+// Where the new SETUP cannot go, and the error that tells why.
+struct SavePlaceCase {
+    const char* what;
+    const char* path;  // below the scratch directory
+    int number;
+};
 
-TEST_F(SaveSetupFailure, FileWhereADirectoryShouldBeEndsWithError3) {
-    const ProgramEnd end = EndingOf([&] { SaveSetup(directory / "SETUP" / "SETUP", NewFields()); });
-    EXPECT_EQ(end.exitCode(), 3);
-    ExpectOldSetupAlone();
+TEST_F(SaveSetupFailure, NoPlaceForTheNewSetupEndsWithItsError) {
+    const SavePlaceCase cases[] = {
+        {"no directory", "gone/SETUP", 3},
+        {"a file where a directory should be", "SETUP/SETUP", 3},
+    };
+    for (const SavePlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRunError(EndingOf([&] { SaveSetup(directory / c.path, NewFields()); }), c.number, "");
+        ExpectOldSetupAlone();
+    }
 }
 
 // A directory that takes no new files: the new SETUP cannot be written beside the old one.
 TEST_F(SaveSetupFailure, UnwritableDirectoryEndsWithError5) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any directory";
     ASSERT_EQ(::chmod(directory.path().c_str(), 0555), 0);
-    const ProgramEnd end = EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); });
+    const std::optional<ProgramEnd> end = EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); });
     ::chmod(directory.path().c_str(), 0755);
-    EXPECT_EQ(end.exitCode(), 5);
+    ExpectRunError(end, 5, "");
     ExpectOldSetupAlone();
 }
 
