@@ -92,7 +92,6 @@ public:
 
     // A screen kept by a capture step; throws std::out_of_range naming it when there is none.
     const VideoMemory& capture(std::string_view name) const;
-    bool hasCapture(std::string_view name) const { return captures_.find(name) != captures_.end(); }
 
     bool ranOutOfScript() const { return ranOut_; }
     std::size_t stepsLeft() const { return script_.steps().size() - next_; }
