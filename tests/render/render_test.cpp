@@ -212,6 +212,8 @@ TEST(Render, IdentifiesTheStarNearestAPoint) {
     run = Render(directory, "--identify 163 63 --out chart.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 25), "Constellation not found.\n");
+    // The name screen leaves a blank row before the name, and so does the printout.
+    EXPECT_EQ(run.out, "Constellation not found.\n\nThe selected star is XYZ ABC\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
 }
 

@@ -55,12 +55,17 @@ std::string IdentificationText(const StarTable& stars, const PlottedTable& plott
     Machine machine;  // no backend: the text screen is only read back
     IdentifyStar(machine, stars, plotted, x, y);
     std::string text;
+    std::size_t untilLastWritten = 0;  // the text up to the last row that is not blank
     for (int row = 1; row <= kTextRows; ++row) {
         std::string line;
         for (int column = 1; column <= kTextColumns; ++column) line += static_cast<char>(machine.video.cell(column, row).character);
         line.erase(line.find_last_not_of(' ') + 1);
-        if (!line.empty()) text += line + '\n';
+        // Blank rows above the first written one are left out; those between stay, as empty lines.
+        if (text.empty() && line.empty()) continue;
+        text += line + '\n';
+        if (!line.empty()) untilLastWritten = text.size();
     }
+    text.resize(untilLastWritten);
     return text;
 }
 

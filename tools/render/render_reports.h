@@ -17,7 +17,8 @@ std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted
 std::string SetupText(const SetupFields& fields, const ObserverValues& values);
 
 // The lines identification writes on the text screen for the point (x, y) of the chart:
-// every row that is not blank, without its trailing blanks.
+// the rows from the first to the last that is not blank, each without its trailing blanks,
+// a blank row between them as an empty line.
 std::string IdentificationText(const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y);
 
 }  // namespace starchart::render
