@@ -1,14 +1,21 @@
-"""The chart's clock, projection and setup rules as the accuracy tool computes them."""
+"""The chart's clock, projection and setup rules as the accuracy tool computes them, and
+the same against the program itself."""
 
 import datetime
 import math
+import os
+import shutil
+import subprocess
+import tempfile
 import unittest
+from pathlib import Path
 
 import numpy as np
 
 import tool_fixtures  # noqa: F401  (puts tools/ on the path)
 from starcat import accuracy, chart_model
-from starcat.setup_file import ObserverValues, normalise, read_setup_texts
+from starcat.catalogue_format import read_catalogue
+from starcat.setup_file import ObserverValues, encode_setup, normalise, read_setup_texts
 
 
 class Clock(unittest.TestCase):
@@ -95,6 +102,81 @@ class Setups(unittest.TestCase):
                 self.assertEqual(accuracy.utc_instant(values), instant)
         with self.assertRaises(accuracy.AccuracyError):
             accuracy.utc_instant(ObserverValues(year=-5))
+
+
+# Setups as typed, canonical or not: both hemispheres, the poles and the equator, dates
+# across leap days and the two centuries, every kind of zone, the hours either side of
+# midnight and noon, and views from the horizon to the zenith at the narrowest and widest
+# zooms. The first is the bundled one; one holds more stars than the plotted table.
+PROGRAM_CASES = [
+    ["40.0", " 75.2", "1/15/27", "09:00 PM", "EST", "160.0", "45.0", " 0.5"],
+    ["-33.9", "-18.4", "2/29/88", "12:00 AM", "GMT", "180", "60", "0.1"],
+    ["65.0", "150.0", "12/31/99", "11:59 PM", "PDT", "177.0", "49.2", "10"],  # the Pleiades
+    ["0", "359.9", "3/1/0", "06:30 AM", "ADT", "90", "89.9", "3"],
+    ["90", "0", "7/4/49", "12:30 PM", "CST", "0", "30", "1"],
+    ["-90", "200", "2/30/88", "13:00", "PD", "270", "10", ".5"],
+    ["51.5", "0.1", "6/21/50", "03:15 AM", "MDT", "45.5", "20", "2.5"],
+    ["19.8", "155.5", "10/10/35", "07:45 PM", "AST", "200", "75", "0.3"],
+    ["-45", "70", "1/1/20", "12:00 PM", "EDT", "120", "5", "0.15"],
+]
+
+
+@unittest.skipUnless("STARCHART_RENDER" in os.environ, "run through CTest, which builds the program")
+class AgainstTheProgram(unittest.TestCase):
+    """The model draws the stars of the bundled catalogue where the program draws them: the
+    same stars in the same order at the same pixels, for a table of setups whose numbers
+    the model reads as the program does."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = Path(tempfile.mkdtemp(prefix="starchart-model-"))
+        cls.addClassCleanup(shutil.rmtree, cls.directory, True)
+        shutil.copyfile(tool_fixtures.DATA / "STARS.DAT", cls.directory / "STARS.DAT")
+        cls.records = read_catalogue((cls.directory / "STARS.DAT").read_bytes())
+        cls.ra = np.array([record.right_ascension for record in cls.records])
+        cls.dec = np.array([record.declination for record in cls.records])
+
+    def program(self, texts):
+        """The program's normalised texts, its numbers and its plotted-star table."""
+        (self.directory / "SETUP").write_bytes(encode_setup(texts))
+        table = self.directory / "table.tsv"
+        result = subprocess.run([os.environ["STARCHART_RENDER"], "--dir", self.directory,
+                                 "--print-setup", "--table", table],
+                                capture_output=True, text=True, check=True, timeout=60)
+        lines = result.stdout.splitlines()
+        numbers = dict(line.split("\t") for line in lines[8:])
+        rows = [line.split("\t") for line in table.read_text().splitlines()]
+        self.assertEqual(rows[0], ["entry", "starIndex", "x", "y", "code", "magnitude"])
+        plotted = [(int(row[1]) - 1, int(row[2]), int(row[3])) for row in rows[1:-1]]
+        self.assertEqual(rows[-1][0], "plottedCount")
+        return lines[:8], numbers, plotted, int(rows[-1][1])
+
+    def test_the_same_numbers_stars_and_pixels(self):
+        for texts in PROGRAM_CASES:
+            with self.subTest(setup=texts):
+                shown, numbers, plotted, count = self.program(texts)
+                values, canonical = normalise(read_setup_texts(encode_setup(texts)))
+                self.assertEqual(canonical, shown)
+                for name, field in [("latitude", "latitude"), ("longitude", "longitude"),
+                                    ("month", "month"), ("day", "day"), ("year", "year"),
+                                    ("hour", "hour"), ("minute", "minute"),
+                                    ("zoneHours", "zone_hours"), ("azimuth", "azimuth"),
+                                    ("altitude", "altitude"), ("zoom", "zoom")]:
+                    self.assertEqual(float(numbers[name]), getattr(values, field), name)
+                chart = chart_model.project(chart_model.view_geometry(values), self.ra,
+                                            self.dec)
+                drawn = np.flatnonzero(chart.in_field)
+                self.assertEqual(count, len(drawn))
+                expected = [(int(i), math.trunc(chart.x[i]), math.trunc(chart.y[i]))
+                            for i in drawn[:400]]
+                self.assertEqual(plotted, expected)
+
+    def test_the_cases_draw_stars_and_leave_some_out(self):
+        # Cases that drew nothing, or everything, would show no fault of the field; one
+        # beyond the table's 400 entries checks the count past them.
+        counts = [self.program(texts)[3] for texts in PROGRAM_CASES]
+        self.assertTrue(all(0 < count < len(self.records) for count in counts), counts)
+        self.assertTrue(any(count > 400 for count in counts), counts)
 
 
 if __name__ == "__main__":
