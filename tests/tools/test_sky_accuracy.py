@@ -107,6 +107,21 @@ class SkyAccuracy(tool_fixtures.SmallInputs):
         self.assertEqual(figures["foreign.dat"], figures["shifted.dat"])
         self.assertLess(figures["shifted.dat"][0], figures["unshifted.dat"][0] / 4)
 
+    def test_every_survey_setup_is_a_place_inside_its_zone(self):
+        # The meridian of each zone's region, in hours west of Greenwich.
+        meridians = {"GMT": 0, "AST": 4, "EST": 5, "CST": 6, "MST": 7, "PST": 8,
+                     "EDT": 5, "CDT": 6, "MDT": 7, "PDT": 8}
+        daylight = {"EDT": 4, "CDT": 5, "MDT": 6, "PDT": 7}
+        seen = set()
+        for values, texts in accuracy.survey_setups(300, seed=3):
+            zone = texts[4]
+            seen.add(zone)
+            with self.subTest(zone=zone, longitude=texts[1]):
+                west_of_meridian = (values.longitude - 15.0 * meridians[zone] + 180.0) % 360.0
+                self.assertLessEqual(abs(west_of_meridian - 180.0), 7.55)
+                self.assertEqual(values.zone_hours, daylight.get(zone, meridians[zone]))
+        self.assertEqual(seen, set(meridians))
+
     def test_survey_and_bad_setups(self):
         path = self.make_catalogue("survey.dat", "--count", "100")
         result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--survey",

@@ -38,6 +38,9 @@ class ZoneFieldAgreesWithTheChart(unittest.TestCase):
         self.assertIn(("EST", 5, False), self.zones)
         self.assertIn(("PDT", 7, True), self.zones)
 
+    def test_the_tools_copy_is_the_charts_table_in_its_order(self):
+        self.assertEqual(list(setup_file.TIME_ZONES), self.zones)
+
     def test_every_label_reads_back_as_itself(self):
         for label, hours, _ in self.zones:
             with self.subTest(label=label):

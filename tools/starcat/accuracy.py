@@ -9,7 +9,7 @@ import numpy as np
 
 from . import astro, build, chart_model
 from .catalogue_format import format_colour, format_magnitude
-from .setup_file import normalise
+from .setup_file import normalise, standard_zone_hours
 
 ARCMINUTES = 60.0 * 180.0 / math.pi
 
@@ -249,12 +249,13 @@ def survey_setups(count, seed=1, zoom=0.5):
     2020 to 2035 at any hour, latitudes 50 S to 65 N, and the zones of the chart with a
     longitude inside each zone; all at one zoom. The spread is the same at every zoom."""
     generator = np.random.default_rng(seed)
+    # Atlantic daylight time is left out, as it was when the spread was first drawn: the same
+    # seed gives the same setups as before.
     zones = ("GMT", "AST", "EST", "CST", "MST", "PST", "EDT", "CDT", "MDT", "PDT")
-    standard_hours = {"G": 0, "A": 4, "E": 5, "C": 6, "M": 7, "P": 8}
     setups = []
     for _ in range(count):
         zone = zones[generator.integers(len(zones))]
-        longitude = (15.0 * standard_hours[zone[0]] + generator.uniform(-7.5, 7.5)) % 360.0
+        longitude = (15.0 * standard_zone_hours(zone[0]) + generator.uniform(-7.5, 7.5)) % 360.0
         hour = int(generator.integers(24))
         texts = [
             f"{generator.uniform(-50.0, 65.0):.1f}",

@@ -10,9 +10,16 @@ from .textnum import (capacity, format_fixed, format_integer, parse_integer, par
 # zoom.
 CAPACITIES = (4, 5, 8, 8, 3, 5, 4, 4)
 
-_ZONE_LETTERS = {"G": 0, "A": 4, "E": 5, "C": 6, "M": 7, "P": 8}
-_DAYLIGHT_LABELS = {-1: "GMT", 0: "GMT", 3: "ADT", 4: "EDT", 5: "CDT", 6: "MDT", 7: "PDT"}
-_STANDARD_LABELS = {4: "AST", 5: "EST", 6: "CST", 7: "MST", 8: "PST"}
+# The zones the chart names: the label, the hours its clocks are behind Greenwich, and whether
+# it is daylight time. The chart's own table is setup/time_zones.h; the tools run without the
+# program built, so they keep this copy, which tests/tools/test_time_zones.py holds to it.
+TIME_ZONES = (
+    ("GMT", 0, False), ("AST", 4, False), ("EST", 5, False), ("CST", 6, False),
+    ("MST", 7, False), ("PST", 8, False),
+    ("ADT", 3, True), ("EDT", 4, True), ("CDT", 5, True), ("MDT", 6, True), ("PDT", 7, True),
+)
+_LABELS = {(hours, daylight): label for label, hours, daylight in TIME_ZONES}
+_STANDARD_BY_LETTER = {label[0]: hours for label, hours, daylight in TIME_ZONES if not daylight}
 _MONTH_LENGTHS = (31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)
 
 
@@ -86,12 +93,25 @@ def _normalise_time(text):
         f"{format_integer(shown).rjust(2, '0')}:{format_integer(minute).rjust(2, '0')} {marker}", 8)
 
 
+def standard_zone_hours(letter):
+    """The hours behind Greenwich of the standard zone whose label begins with the letter, or
+    None."""
+    return _STANDARD_BY_LETTER.get(letter)
+
+
+def zone_label(zone_hours, daylight):
+    """The label the zone field shows: the named zone's, "GMT" where the chart names none."""
+    return _LABELS.get((zone_hours, daylight), "GMT")
+
+
 def _normalise_zone(text, zone_hours):
-    zone_hours = _ZONE_LETTERS.get(substring(text, 1, 1), zone_hours)
-    if substring(text, 2, 1) == "D":
+    standard = standard_zone_hours(substring(text, 1, 1))
+    if standard is not None:
+        zone_hours = standard
+    daylight = substring(text, 2, 1) == "D"
+    if daylight:
         zone_hours -= 1
-        return zone_hours, _DAYLIGHT_LABELS.get(zone_hours, "GMT")
-    return zone_hours, _STANDARD_LABELS.get(zone_hours, "GMT")
+    return zone_hours, zone_label(zone_hours, daylight)
 
 
 def normalise(texts, zone_hours=0):
