@@ -8,6 +8,16 @@ from .catalogue_format import format_line
 DEFAULT_COUNT = 1573
 DEGREES_PER_MINUTE = 0.25  # of right ascension, for a minute of time
 
+# The bundled catalogue's epoch, equinox and right ascension shift. The chart applies no
+# precession and its sidereal clock runs about three minutes of time behind the sky in the
+# 2020s; places for the equinox of 2026 with every right ascension moved back by that lag
+# draw the stars where the sky has them. tools/sky-accuracy --survey chose the shift as the
+# best for charts of 2020 to 2035 (see data/README.md). Tools that give places to go with
+# the catalogue's stars take them from catalogue_places with these.
+BUNDLED_EPOCH = 2026.0
+BUNDLED_EQUINOX = 2026.0
+BUNDLED_SHIFT_MINUTES = 3.2
+
 # A Bright Star Catalogue entry lends its designation to the nearest kstars star within this
 # distance whose magnitude differs by less than the limit below.
 _MATCH_RADIUS_DEG = 1.0 / 60.0
@@ -108,6 +118,14 @@ def star_codes(stars, designations, chosen):
             for star, boundary in zip(chosen, boundaries)]
 
 
+def catalogue_places(stars, epoch, equinox, shift_minutes):
+    """Right ascensions and declinations in degrees as a catalogue writes them: at the epoch
+    and mean equinox (Julian years), every right ascension less shift_minutes minutes of
+    time."""
+    ra, dec = astro.mean_place(stars, epoch, equinox)
+    return (ra - shift_minutes * DEGREES_PER_MINUTE) % 360.0, dec
+
+
 def catalogue_lines(stars, bright, epoch, equinox, count=None, limiting_magnitude=None,
                     shift_minutes=0.0):
     """The STARS.DAT lines, brightest first, positions at the epoch and mean equinox given
@@ -116,8 +134,7 @@ def catalogue_lines(stars, bright, epoch, equinox, count=None, limiting_magnitud
     designations = Designations(stars, bright)
     chosen = select(stars, count, limiting_magnitude, always=named_stars(stars, designations))
     codes = star_codes(stars, designations, chosen)
-    ra, dec = astro.mean_place(stars, epoch, equinox)
-    ra = (ra - shift_minutes * DEGREES_PER_MINUTE) % 360.0
+    ra, dec = catalogue_places(stars, epoch, equinox, shift_minutes)
     return [
         format_line(code, ra[star], dec[star], stars.magnitude[star], stars.colour[star])
         for code, star in zip(codes, chosen)
