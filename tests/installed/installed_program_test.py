@@ -3,6 +3,8 @@ pseudo-terminal in an empty directory with an empty home, beside the same progra
 was built, which keeps to the current directory.
 
 usage: installed_program_test.py CMAKE BUILD_DIRECTORY BUILT_STARCHART_TERM [unittest arguments]
+       installed_program_test.py --prefix PREFIX [unittest arguments]
+The second form tests the programs installed in PREFIX already (/usr for the Debian package).
 Exits with 77 (skipped) when pyte is missing.
 """
 
@@ -19,22 +21,25 @@ except ImportError as missing:  # pyte is not installed
     print("skipped: %s" % missing)
     sys.exit(77)
 
-CMAKE = BUILD = BUILT_PROGRAM = None
+CMAKE = BUILD = BUILT_PROGRAM = PREFIX = None
 UP, DOWN, ENTER = CSI + "A", CSI + "B", "\r"
 
 
 class InstalledProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.prefix = tempfile.mkdtemp(prefix="starchart-prefix-")
-        subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], check=True,
-                       stdout=subprocess.DEVNULL)
+        cls.prefix = PREFIX
+        if PREFIX is None:
+            cls.prefix = tempfile.mkdtemp(prefix="starchart-prefix-")
+            subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], check=True,
+                           stdout=subprocess.DEVNULL)
         cls.program = os.path.join(cls.prefix, "bin", "starchart-term")
         cls.packaged = os.path.join(cls.prefix, "share", "starchart")
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.prefix, ignore_errors=True)
+        if PREFIX is None:
+            shutil.rmtree(cls.prefix, ignore_errors=True)
 
     def setUp(self):
         self.scratch = tempfile.mkdtemp(prefix="starchart-installed-test-")
@@ -113,6 +118,8 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertEqual(os.listdir(self.home), [])
 
     def test_the_program_where_it_was_built_keeps_to_the_current_directory(self):
+        if BUILT_PROGRAM is None:
+            self.skipTest("no program where it was built")
         terminal = self.start(BUILT_PROGRAM)
         self.assertEqual(terminal.wait_exit(), 2)
         self.assertIn("Runtime error 002 at ", terminal.text())
@@ -123,13 +130,18 @@ class InstalledProgramTest(unittest.TestCase):
         installed = subprocess.run([self.program, "--help"], capture_output=True, text=True, check=True)
         self.assertIn("$XDG_DATA_HOME/starchart", installed.stdout)
         self.assertIn(self.packaged, installed.stdout)
-        built = subprocess.run([BUILT_PROGRAM, "--help"], capture_output=True, text=True, check=True)
-        self.assertIn("not installed", built.stdout)
+        if BUILT_PROGRAM is not None:
+            built = subprocess.run([BUILT_PROGRAM, "--help"], capture_output=True, text=True, check=True)
+            self.assertIn("not installed", built.stdout)
         self.assertEqual(os.listdir(self.home), [])
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
+    if len(sys.argv) >= 3 and sys.argv[1] == "--prefix":
+        PREFIX, rest = os.path.abspath(sys.argv[2]), sys.argv[3:]
+    elif len(sys.argv) >= 4:
+        CMAKE, BUILD, BUILT_PROGRAM = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+        rest = sys.argv[4:]
+    else:
         sys.exit(__doc__)
-    CMAKE, BUILD, BUILT_PROGRAM = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[4:])
+    unittest.main(argv=[sys.argv[0]] + rest)
