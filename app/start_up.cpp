@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/program_state.h"
-#include "catalogue/star_catalogue.h"
+#include "app/start_screen.h"
 #include "machine/console.h"
 #include "machine/mouse.h"
 #include "setup/setup_file.h"

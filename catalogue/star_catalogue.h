@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "catalogue/star_table.h"
-#include "machine/machine.h"
 
 namespace starchart {
 
@@ -57,8 +56,5 @@ const HostFileCalls& SystemFileCalls();
 // the program with the run-time error report.
 StarTable ReadStarCatalogueFile(const std::filesystem::path& path,
                                 const HostFileCalls& calls = SystemFileCalls());
-
-// Shows the start screen, then reads directory/STARS.DAT into table.
-void LoadStarCatalogue(Machine& machine, const std::filesystem::path& directory, StarTable& table);
 
 }  // namespace starchart

@@ -1,12 +1,13 @@
+#include "app/start_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "catalogue/star_catalogue.h"
-#include "catalogue_test_support.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {

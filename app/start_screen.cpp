@@ -1,3 +1,5 @@
+#include "app/start_screen.h"
+
 #include "catalogue/star_catalogue.h"
 #include "machine/console.h"
 
