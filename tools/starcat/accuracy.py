@@ -203,44 +203,81 @@ def setup_errors(records, coordinates, values):
 
 
 def survey_errors(records, coordinates, setups):
-    """setup_errors for each of many setups, with the true sky of all of them computed at
-    once."""
+    """setup_errors for each of many setups, the true sky computed for many at once."""
     ra = np.array([record.right_ascension for record in records])
     dec = np.array([record.declination for record in records])
-    charts, chosen = [], []
-    for values in setups:
-        geometry = chart_model.view_geometry(values)
-        chart = chart_model.project(geometry, ra, dec)
-        charts.append((geometry, chart))
-        chosen.append(np.flatnonzero(chart.in_field))
-    # One row a setup, as wide as the most stars any setup draws: the sky's orientation is
-    # then computed once a setup, not once a star.
-    width = max([len(indices) for indices in chosen] + [1])
+    drawn = [_drawn_stars(values, ra, dec) for values in setups]
+    results = []
+    for chunk in _chunks([len(stars.indices) for stars in drawn]):
+        results += _true_errors(coordinates, [setups[i] for i in chunk],
+                                [drawn[i] for i in chunk])
+    return results
+
+
+@dataclass
+class _Drawn:
+    geometry: chart_model.ViewGeometry
+    indices: np.ndarray  # the record indices of the stars the chart draws
+    east: np.ndarray     # their directions as the chart turns them, and screen positions
+    north: np.ndarray
+    zenith: np.ndarray
+    x: np.ndarray
+    y: np.ndarray
+
+
+def _drawn_stars(values, ra, dec):
+    geometry = chart_model.view_geometry(values)
+    chart = chart_model.project(geometry, ra, dec)
+    indices = np.flatnonzero(chart.in_field)
+    return _Drawn(geometry, indices, chart.east[indices], chart.north[indices],
+                  chart.zenith[indices], chart.x[indices], chart.y[indices])
+
+
+# The true sky is computed for a block of setups at once, one row a setup as wide as the most
+# stars one of them draws: the sky's orientation is then computed once a setup, not once a
+# star. A block holds at most this many places, which bounds the memory a large catalogue
+# at a wide zoom takes.
+_PLACES_AT_ONCE = 100_000
+
+
+def _chunks(counts):
+    """Runs of consecutive setup indices whose rows, padded to the widest, stay within
+    the bound (a setup wider than it alone)."""
+    chunk, width = [], 0
+    for index, count in enumerate(counts):
+        wider = max(width, count, 1)
+        if chunk and wider * (len(chunk) + 1) > _PLACES_AT_ONCE:
+            yield chunk
+            chunk, wider = [], max(count, 1)
+        chunk.append(index)
+        width = wider
+    if chunk:
+        yield chunk
+
+
+def _true_errors(coordinates, setups, drawn):
+    width = max(len(stars.indices) for stars in drawn) or 1
     padded = np.zeros((len(setups), width), dtype=int)
-    for row, indices in enumerate(chosen):
-        padded[row, :len(indices)] = indices
+    for row, stars in enumerate(drawn):
+        padded[row, :len(stars.indices)] = stars.indices
     instants = np.array([utc_instant(values) for values in setups], dtype=object)
     azimuth, altitude = astro.topocentric(
         coordinates[padded], instants[:, np.newaxis],
         np.array([values.latitude for values in setups])[:, np.newaxis],
         np.array([-values.longitude for values in setups])[:, np.newaxis])
     results = []
-    for row, ((geometry, chart), indices) in enumerate(zip(charts, chosen)):
-        part = (row, slice(0, len(indices)))
-        if len(indices) == 0:
-            nothing = np.empty(0)
-            results.append(SetupErrors(nothing, nothing, 0, nothing.astype(int), nothing,
-                                       nothing))
-            continue
-        a, n, z = chart_model.horizontal_to_direction(azimuth[part], altitude[part])
-        cosine = a * chart.east[indices] + n * chart.north[indices] + z * chart.zenith[indices]
+    for row, stars in enumerate(drawn):
+        count = len(stars.indices)
+        a, n, z = chart_model.horizontal_to_direction(azimuth[row, :count],
+                                                      altitude[row, :count])
+        cosine = a * stars.east + n * stars.north + z * stars.zenith
         error = np.arccos(np.clip(cosine, -1.0, 1.0)) * ARCMINUTES
-        true_x, true_y, _ = chart_model.project_direction(geometry, a, n, z)
-        pixels = np.hypot(true_x - chart.x[indices], true_y - chart.y[indices])
-        visible = altitude[part] > 0
-        results.append(SetupErrors(error[visible], pixels[visible], len(indices),
-                                   indices[visible], chart.x[indices][visible],
-                                   chart.y[indices][visible]))
+        true_x, true_y, _ = chart_model.project_direction(stars.geometry, a, n, z)
+        pixels = np.hypot(true_x - stars.x, true_y - stars.y)
+        visible = altitude[row, :count] > 0
+        results.append(SetupErrors(error[visible], pixels[visible], count,
+                                   stars.indices[visible], stars.x[visible],
+                                   stars.y[visible]))
     return results
 
 
