@@ -1,4 +1,5 @@
-# make run     builds starchart and starts it on the bundled catalogue and setup, in run/
+# make run     builds the three programs, nothing else, and starts starchart on the bundled
+#              catalogue and setup, in run/
 # make test    builds everything and runs the tests
 # make catalogue MAG=8   writes every star to magnitude 8 to catalogues/STARS-mag8.DAT
 # make deb     builds the Debian package starchart_VERSION_ARCH.deb beside the source directory
@@ -7,21 +8,32 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 MAG ?= 8
 
-.PHONY: all build run test bench catalogue install deb clean
+PROGRAMS = starchart starchart-term starchart-render
+# A build directory made by make run leaves the tests and benchmarks out; one that has them
+# keeps them, so make run after make test rebuilds nothing it need not.
+PROGRAMS_ONLY = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DSTARCHART_BUILD_TESTS=OFF -DSTARCHART_BUILD_BENCHMARKS=OFF)
+EVERYTHING = -DSTARCHART_BUILD_TESTS=ON -DSTARCHART_BUILD_BENCHMARKS=ON
+
+.PHONY: all build programs run test bench catalogue install deb clean
 
 all: build
 
 build:
-	@scripts/install-deps build
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	@scripts/install-deps build suite
+	cmake -S . -B $(BUILD) $(EVERYTHING) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+programs:
+	@scripts/install-deps build
+	cmake -S . -B $(BUILD) $(PROGRAMS_ONLY) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	@scripts/run-starchart $(BUILD)
 
 test:
-	@scripts/install-deps build test
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	@scripts/install-deps build suite test
+	cmake -S . -B $(BUILD) $(EVERYTHING) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -39,7 +51,7 @@ install: build
 
 # DEB_BUILD_OPTIONS=nocheck builds neither the tests nor their build dependencies.
 deb:
-	@scripts/install-deps build package $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),,test)
+	@scripts/install-deps build package $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),,suite test)
 	dpkg-buildpackage -us -uc -b $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),-Pnocheck)
 	@echo "Package: $$(cd .. && pwd)/starchart_$$(dpkg-parsechangelog -S Version)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 
