@@ -88,12 +88,13 @@ class BundledSky(unittest.TestCase):
         # of 2020 to 2035: the survey's figures at every zoom, with every star recognised.
         catalogue = tool_fixtures.DATA / "STARS.DAT"
         goals = [("0.5", 6.0, 11.0), ("3", 5.0, None)]
+        result = tool_fixtures.run_tool("sky-accuracy", "--survey", "600",
+                                        *[option for zoom, _median, _high in goals
+                                          for option in ("--zoom", zoom)], catalogue)
+        self.assertIn("1573 stars, 1573 found in the source catalogue (1573 by their codes)",
+                      result.stdout)
         for zoom, median_goal, high_goal in goals:
             with self.subTest(zoom=zoom):
-                result = tool_fixtures.run_tool("sky-accuracy", "--survey", "600", "--zoom",
-                                                zoom, catalogue)
-                self.assertIn("1573 stars, 1573 found in the source catalogue (1573 by their "
-                              "codes)", result.stdout)
                 figures = re.search(rf"600 setups, 2020-2035, zoom {zoom}: median ([\d.]+)' "
                                     r".*95th percentile ([\d.]+)'", result.stdout)
                 self.assertIsNotNone(figures, result.stdout)

@@ -127,19 +127,27 @@ class SkyAccuracy(tool_fixtures.SmallInputs):
         result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--survey",
                                         "8", path)
         self.assertRegex(result.stdout, r"8 setups, 2020-2035, zoom 0\.5: median [\d.]+'")
+        wide_line = result.stdout.splitlines()[-1]
+        # a line for each zoom asked for, in that order, over the same setups
         result = tool_fixtures.run_tool("sky-accuracy", "--kstars", self.kstars, "--survey",
-                                        "8", "--zoom", "1", path)
-        self.assertRegex(result.stdout, r"8 setups, 2020-2035, zoom 1: median [\d.]+'")
+                                        "8", "--zoom", "1", "--zoom", "0.5", path)
+        lines = result.stdout.splitlines()
+        self.assertRegex(lines[-2], r"^8 setups, 2020-2035, zoom 1: median [\d.]+'")
+        self.assertEqual(lines[-1], wide_line)
         # every zoom surveys the same setups, only closer
         wide, close = accuracy.survey_setups(8), accuracy.survey_setups(8, zoom=3.0)
         self.assertEqual([texts[:7] for _, texts in wide], [texts[:7] for _, texts in close])
         self.assertEqual({texts[7] for _, texts in close}, {" 3.0"})
-        for zoom in ("0.05", "10.5"):
-            with self.subTest(zoom=zoom):
-                refused = tool_fixtures.run_tool("sky-accuracy", "--survey", "8", "--zoom",
-                                                 zoom, path, check=False)
+        refusals = [(["--survey", "8", "--zoom", "0.05", path],
+                     "--zoom must lie between 0.1 and 10"),
+                    (["--survey", "8", "--zoom", "1", "--zoom", "10.5", path],
+                     "--zoom must lie between 0.1 and 10"),
+                    (["--zoom", "1", path, self.setup], "--zoom needs --survey")]
+        for arguments, message in refusals:
+            with self.subTest(arguments=arguments):
+                refused = tool_fixtures.run_tool("sky-accuracy", *arguments, check=False)
                 self.assertEqual(refused.returncode, 2)
-                self.assertIn("--zoom must lie between 0.1 and 10", refused.stderr)
+                self.assertIn(message, refused.stderr)
         # the spread is the same on every run, so the figures are too
         self.assertEqual([texts for _, texts in accuracy.survey_setups(8)],
                          [texts for _, texts in accuracy.survey_setups(8)])
