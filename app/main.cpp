@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the program
+    // reports it as any other failed write, instead of being killed halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "starchart";
     const bool terminalOnly = name == "starchart-term";
     // Before a backend takes the screen, so that a notice about the directory stays readable.

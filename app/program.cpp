@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "app/program_state.h"
+#include "machine/code_locations.h"
 #include "machine/console.h"
 #include "machine/program_end.h"
 
@@ -15,16 +17,25 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory) {
     state->directory = directory;
     int exitCode = 0;
     bool runError = false;
+    auto report = [&](int number, const std::string& text) {
+        exitCode = number;
+        runError = true;
+        WriteRunErrorReport(machine, text);
+        std::cerr << text << '\n';
+    };
     try {
         StartUp(machine, *state);
         RunMainLoop(machine, *state);
     } catch (const ProgramEnd& end) {
-        exitCode = end.exitCode();
-        runError = end.kind() == ProgramEnd::Kind::RunError;
-        if (runError) {
-            WriteRunErrorReport(machine, end.report());
-            std::cerr << end.report() << '\n';
+        if (end.kind() == ProgramEnd::Kind::RunError) {
+            report(end.exitCode(), end.report());
+        } else {
+            exitCode = end.exitCode();
         }
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (a catalogue too large for it, most likely): the PC's heap overflow.
+        // What was taken is given back by the unwinding, so the report can be written.
+        report(kHeapOverflowError, ComposeRunErrorReport(kHeapOverflowError, code_locations::kHeapOverflow));
     }
     machine.present();
     backend.programEnded(machine.video, exitCode, runError);

@@ -2,6 +2,7 @@
 
 #include "catalogue/star_catalogue.h"
 #include "machine/console.h"
+#include "machine/keyboard.h"
 
 namespace starchart {
 
@@ -15,7 +16,8 @@ void LoadStarCatalogue(Machine& machine, const std::filesystem::path& directory,
     // The cursor stays behind the full stop while the stars load.
     WriteText(machine, "Reading in star data.");
     machine.present();
-    table = ReadStarCatalogueFile(directory / "STARS.DAT");
+    // Ctrl-Break, a closed window or a hung-up terminal stop a catalogue that never ends.
+    table = ReadStarCatalogueFile(directory / "STARS.DAT", SystemFileCalls(), [&] { TakeInterruptions(machine); });
 }
 
 }  // namespace starchart

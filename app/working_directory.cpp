@@ -106,7 +106,10 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
 }
 
 fs::path EnterWorkingDirectory(const fs::path& dataFromBinary, std::string_view program, std::ostream& notices) {
-    const fs::path current = fs::current_path();
+    // The current directory by the name that always works: its absolute path may be too
+    // long for the system, or gone with the directory removed, and the files are opened by
+    // their plain names all the same.
+    const fs::path current = ".";
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     std::optional<InstalledData> installed;

@@ -1,6 +1,7 @@
 #include "catalogue/star_catalogue.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,9 +127,16 @@ const HostFileCalls& SystemFileCalls() {
     return calls;
 }
 
-StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls) {
+StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls,
+                                const std::function<void()>& whileReading) {
     OpenFile file(calls, calls.openForReading(path.c_str()));
     if (file.descriptor() < 0) StopWithFileError(errno, code_locations::kOpenStarCatalogue, path);
+    // A FIFO or a device can go on for ever; a regular file ends.
+    struct stat status {};
+    const bool mayNeverEnd = ::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode);
+    auto takeInterruptions = [&] {
+        if (whileReading) whileReading();
+    };
 
     StarTable table;
     StarCatalogueReader reader(table);
@@ -136,11 +144,15 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
     while (!reader.ended()) {
         const long count = calls.read(file.descriptor(), piece.data(), piece.size());
         if (count < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                takeInterruptions();
+                continue;
+            }
             StopWithFileError(errno, code_locations::kReadStarCatalogue, path);
         }
         if (count == 0) break;
         reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+        if (mayNeverEnd) takeInterruptions();
     }
     reader.finish();
 

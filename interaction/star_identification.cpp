@@ -7,19 +7,21 @@ namespace starchart {
 
 namespace {
 
-// Squared distance in whole pixels: each difference is a 16-bit value, squared in 32 bits.
-std::int32_t SquaredDistance(std::int16_t x, std::int16_t y, const PlottedStar& star) {
-    const std::int32_t dx = static_cast<std::int16_t>(x - star.x);
-    const std::int32_t dy = static_cast<std::int16_t>(y - star.y);
+// Squared distance in whole pixels: each difference is a 16-bit value. Two squares of
+// -32768 reach 2^31, one past what 32 bits hold, so they are summed in 64; for any point
+// on the screen the sum is small and the answer the same.
+std::int64_t SquaredDistance(std::int16_t x, std::int16_t y, const PlottedStar& star) {
+    const std::int64_t dx = static_cast<std::int16_t>(x - star.x);
+    const std::int64_t dy = static_cast<std::int16_t>(y - star.y);
     return dx * dx + dy * dy;
 }
 
 // The recorded entry nearest (x, y), 1-based; ties keep the lower entry, the star drawn first.
 std::int32_t NearestEntry(const PlottedTable& plotted, std::int16_t x, std::int16_t y) {
     std::int32_t best = 1;
-    std::int32_t bestDistance = SquaredDistance(x, y, plotted.entry(1));
+    std::int64_t bestDistance = SquaredDistance(x, y, plotted.entry(1));
     for (std::int32_t i = 2; i <= plotted.recordedCount(); ++i) {
-        const std::int32_t distance = SquaredDistance(x, y, plotted.entry(i));
+        const std::int64_t distance = SquaredDistance(x, y, plotted.entry(i));
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;

@@ -6,6 +6,9 @@
 // Each failing check has its own, so a report tells which operation failed.
 namespace starchart::code_locations {
 
+// Memory ran out, wherever the program was.
+inline constexpr CodeLocation kHeapOverflow{0x0001, 0x0000};
+
 // Reading STARS.DAT.
 inline constexpr CodeLocation kOpenStarCatalogue{0x0002, 0x001A};
 inline constexpr CodeLocation kReadStarCatalogue{0x0002, 0x0054};

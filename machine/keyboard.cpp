@@ -45,4 +45,11 @@ void CheckBreak(Machine& machine) {
     throw ProgramEnd(ProgramEnd::Kind::Break, 255);
 }
 
+void TakeInterruptions(Machine& machine) {
+    if (machine.backend() == nullptr) return;
+    while (machine.pumpInput(std::chrono::milliseconds(0))) {
+    }
+    CheckBreak(machine);
+}
+
 }  // namespace starchart

@@ -18,4 +18,9 @@ bool IsKeyWaiting(Machine& machine);
 // cursor and ends the program with exit code 255. Does nothing without one.
 void CheckBreak(Machine& machine);
 
+// For reads of a file that may never end (a FIFO, a device): takes in what came from the
+// user meanwhile, and acts on a Ctrl-Break, a closed window or a hung-up terminal as the
+// next key read would, so that such a read can always be stopped.
+void TakeInterruptions(Machine& machine);
+
 }  // namespace starchart

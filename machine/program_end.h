@@ -35,6 +35,9 @@ private:
     std::string report_;
 };
 
+// The run-time error of a program whose memory has run out.
+inline constexpr int kHeapOverflowError = 203;
+
 // "Runtime error NNN at SSSS:OOOO." with three decimal digits and upper-case hex.
 std::string ComposeRunErrorReport(int number, CodeLocation where);
 

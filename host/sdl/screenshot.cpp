@@ -15,7 +15,9 @@ std::filesystem::path ChooseScreenshotPath(const std::filesystem::path& director
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "starchart-%Y%m%d-%H%M%S", &localTime);
     std::filesystem::path path = directory / (std::string(stamp) + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) {
+    // A name that cannot even be looked at is tried all the same: the write then says why.
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(path, error); ++n) {
         path = directory / (std::string(stamp) + "-" + std::to_string(n) + ".png");
     }
     return path;

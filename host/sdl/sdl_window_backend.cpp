@@ -207,7 +207,7 @@ void SdlWindowBackend::programEnded(const VideoMemory& video, int /*exitCode*/, 
                 if (t.action == KeyAction::ToggleFullScreen) {
                     toggleFullScreen();
                 } else if (t.action == KeyAction::SaveScreenshot) {
-                    saveScreenshot(std::filesystem::current_path());
+                    saveScreenshot(".");
                 } else if (event.key.repeat == 0 && !IsModifierKey(event.key.keysym.scancode)) {
                     return;
                 }
@@ -297,7 +297,7 @@ std::optional<InputEvent> SdlWindowBackend::handleKeyPress(const SDL_KeyboardEve
             if (key.repeat == 0) toggleFullScreen();
             return std::nullopt;
         case KeyAction::SaveScreenshot:
-            if (key.repeat == 0) saveScreenshot(std::filesystem::current_path());
+            if (key.repeat == 0) saveScreenshot(".");
             return std::nullopt;
         case KeyAction::Ignore: return std::nullopt;
     }

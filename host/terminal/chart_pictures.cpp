@@ -10,6 +10,7 @@
 
 #include "machine/palette.h"
 #include "host/terminal/page_pooling.h"
+#include "host/terminal/screen_layout.h"
 
 namespace starchart {
 
@@ -175,8 +176,13 @@ void ChartPictures::drawInSymbols(const GraphicsPage& page, const ChartArea& are
 std::string ChartPictures::drawInPixels(const GraphicsPage& page, const ChartArea& area, int cellWidth,
                                         int cellHeight, PixelProtocol protocol) {
     if (protocol == PixelProtocol::None || area.columns <= 0 || area.rows <= 0) return {};
-    cellWidth = cellWidth > 0 ? cellWidth : kDefaultCellWidth;
-    cellHeight = cellHeight > 0 ? cellHeight : kDefaultCellHeight;
+    if (!IsPlausibleCellSize(cellWidth, cellHeight)) {
+        cellWidth = kDefaultCellWidth;
+        cellHeight = kDefaultCellHeight;
+    }
+    // However large the terminal says it is, the picture stays a size worth sending.
+    cellWidth = std::clamp(kLargestPictureSide / area.columns, 1, cellWidth);
+    cellHeight = std::clamp(kLargestPictureSide / area.rows, 1, cellHeight);
     if (protocol == PixelProtocol::Kitty) {
         // The kitty protocol sends every pixel unpacked and lets the terminal scale it:
         // about the chart's own size is sharp enough and keeps each picture small.

@@ -1,5 +1,7 @@
 #include "host/terminal/input_decoder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +18,10 @@ constexpr char kEsc = '\x1B';
 // Longer CSI sequences than this are junk; longer strings (OSC, DCS, APC) are dropped.
 constexpr std::size_t kLongestControlSequence = 64;
 constexpr std::size_t kLongestControlString = 4096;
+// Numbers a terminal sends are cut to this: no key or reply needs more, and a hostile
+// stream of digits can neither overflow nor throw.
+constexpr int kLargestParameter = 100000;
+
 // xterm's modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); Meta is Alt too.
 TerminalInput ExtendedKey(PcKey key, int modifierParameter) {
     const int modifiers = modifierParameter > 1 ? modifierParameter - 1 : 0;
@@ -66,7 +72,7 @@ ControlSequence ParseControlSequence(std::string_view body, char final) {
         const char c = body[i];
         if (c >= '0' && c <= '9') {
             if (!inSubParameter) value = (value < 0 ? 0 : value) * 10 + (c - '0');
-            if (value > 100000) value = 100000;
+            if (value > kLargestParameter) value = kLargestParameter;
         } else if (c == ';') {
             sequence.parameters.push_back(value);
             value = -1;
@@ -174,7 +180,12 @@ DecodedInput DecodeSingleShift(std::string_view bytes, bool moreMayFollow) {
     std::size_t i = 2;
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;  // an old form of modifiers
     if (i == bytes.size()) return {moreMayFollow ? 0u : i, IgnoredInput{}};
-    const int modifier = i > 2 ? std::stoi(std::string(bytes.substr(2, i - 2))) : 1;
+    int modifier = 1;
+    if (i > 2) {
+        const auto [end, error] = std::from_chars(bytes.data() + 2, bytes.data() + i, modifier);
+        if (error != std::errc{} || end != bytes.data() + i) modifier = kLargestParameter;  // too many digits
+        modifier = std::min(modifier, kLargestParameter);
+    }
     if (auto key = KeyOfFinalLetter(bytes[i], modifier)) return {i + 1, *key};
     if (bytes[i] == 'M') return {i + 1, KeyEvent{0x0D, 0}};  // keypad Enter
     return {i + 1, IgnoredInput{}};

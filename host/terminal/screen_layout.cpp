@@ -23,6 +23,20 @@ int ClampToChart(int value, int limit) { return std::clamp(value, 0, limit - 1);
 
 }  // namespace
 
+bool IsPlausibleCellSize(int width, int height) {
+    return width >= 1 && width <= kLargestCellSize && height >= 1 && height <= kLargestCellSize;
+}
+
+TerminalSize BoundTerminalSize(TerminalSize size) {
+    size.columns = std::clamp(size.columns, 1, kLargestTerminalColumns);
+    size.rows = std::clamp(size.rows, 1, kLargestTerminalRows);
+    if (!IsPlausibleCellSize(size.cellWidth, size.cellHeight)) {
+        size.cellWidth = 0;
+        size.cellHeight = 0;
+    }
+    return size;
+}
+
 ChartArea FitChartArea(const TerminalSize& size, bool keepLastRowFree) {
     const int rows = std::max(1, size.rows - (keepLastRowFree && size.rows > 1 ? 1 : 0));
     const int columns = std::max(1, size.columns);

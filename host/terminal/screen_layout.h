@@ -15,6 +15,20 @@ struct TerminalSize {
     int cellHeight = 0;
 };
 
+// What a terminal may claim. Its answers are taken on trust only this far: beyond, a size
+// is cut to these and a cell size is treated as unknown, so that no answer, mistaken or
+// hostile, decides how much memory the program takes.
+inline constexpr int kLargestTerminalColumns = 1000;
+inline constexpr int kLargestTerminalRows = 500;
+inline constexpr int kLargestCellSize = 256;  // pixels, either way
+// Pixel pictures of the chart are at most this many pixels either way.
+inline constexpr int kLargestPictureSide = 4096;
+
+// Whether a cell size in pixels is one a terminal can have.
+bool IsPlausibleCellSize(int width, int height);
+// size with columns and rows cut to the largest, and an implausible cell size unknown.
+TerminalSize BoundTerminalSize(TerminalSize size);
+
 // Where the chart stands on the terminal, in cells counted from 0.
 struct ChartArea {
     int column = 0;

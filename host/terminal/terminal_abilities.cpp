@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "host/terminal/screen_layout.h"
+
 namespace starchart {
 
 void AbilityAnswers::take(const TerminalInput& input) {
@@ -10,7 +12,7 @@ void AbilityAnswers::take(const TerminalInput& input) {
     if (const auto* kitty = std::get_if<KittyGraphicsReply>(&input)) {
         kitty_ = kitty_ || kitty->ok;
     } else if (const auto* cell = std::get_if<CellSizeReply>(&input)) {
-        if (cell->width > 0 && cell->height > 0) {
+        if (IsPlausibleCellSize(cell->width, cell->height)) {
             abilities_.cellWidth = cell->width;
             abilities_.cellHeight = cell->height;
         }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 #include <deque>
 
 #include "host/terminal/cell_renderer.h"
@@ -21,8 +23,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// How long the bytes after an Esc may take to come before the Esc counts as the key.
-constexpr milliseconds kEscapeWait{50};
+// How long the bytes after an Esc may take to come before the Esc counts as the key,
+// unless ESCDELAY (milliseconds, as terminal libraries read it) says otherwise.
+constexpr milliseconds kDefaultEscapeDelay{50};
+constexpr milliseconds kLongestEscapeDelay{10000};
+// Once Esc [ or Esc O has come, the rest of the sequence may take this long: over a slow
+// link the bytes of one key come far apart, and no one types Esc and then [ that fast.
+constexpr milliseconds kSequenceWait{1000};
 // How long a terminal may take to answer the start-up questions; one that ignores them
 // costs this once.
 constexpr milliseconds kAnswerWait{1000};
@@ -33,6 +40,18 @@ constexpr std::string_view kBeginFrame = "\x1B[?2026h\x1B[?25l";  // synchronise
 constexpr std::string_view kEndFrame = "\x1B[?2026l";
 constexpr std::string_view kShowCursor = "\x1B[?25h";
 constexpr std::string_view kDeleteKittyPictures = "\x1B_Ga=d,d=A\x1B\\";
+
+milliseconds EscapeDelayFromEnvironment() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr) return kDefaultEscapeDelay;
+    const std::string_view digits(text);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || value < 0) {
+        return kDefaultEscapeDelay;
+    }
+    return std::min(milliseconds(value), kLongestEscapeDelay);
+}
 
 std::uint8_t DosButton(int terminalButton) {
     switch (terminalButton) {
@@ -61,7 +80,10 @@ public:
     }
 
     std::optional<InputEvent> waitForInput(milliseconds timeout) override {
-        const auto deadline = Clock::now() + timeout;
+        // With nothing to wait for but the user, the wait has no end: poll sleeps until a
+        // byte or a signal comes.
+        const bool forever = timeout >= TerminalSession::kNoTimeout;
+        const auto deadline = Clock::now() + (forever ? TerminalSession::kNoTimeout : timeout);
         for (bool first = true;; first = false) {
             if (!events_.empty()) {
                 InputEvent event = events_.front();
@@ -70,16 +92,17 @@ public:
             }
             const auto now = Clock::now();
             if (picturePending_ && now >= lastPicture_ + kPictureInterval) draw();
-            if (!unread_.empty() && now >= lastByte_ + kEscapeWait) {
+            if (!unread_.empty() && now >= lastByte_ + unfinishedInputWait()) {
                 decodeUnread(/*moreMayFollow=*/false);
                 continue;
             }
-            if (!first && now >= deadline) return std::nullopt;  // but look at least once
+            if (!forever && !first && now >= deadline) return std::nullopt;  // but look at least once
 
             auto wakeAt = deadline;
-            if (!unread_.empty()) wakeAt = std::min(wakeAt, lastByte_ + kEscapeWait);
+            if (!unread_.empty()) wakeAt = std::min(wakeAt, lastByte_ + unfinishedInputWait());
             if (picturePending_) wakeAt = std::min(wakeAt, lastPicture_ + kPictureInterval);
-            const auto wait = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(wakeAt - now));
+            auto wait = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(wakeAt - now));
+            if (forever && wakeAt == deadline) wait = TerminalSession::kNoTimeout;
             switch (session_->wait(wait)) {
                 case TerminalSession::Wake::Input:
                     if (!readInput()) return CloseEvent{};
@@ -144,6 +167,12 @@ private:
         }
         // Pixel mouse positions are of no use without knowing the cells' size.
         abilities_.mouseInPixels = abilities_.mouseInPixels && size_.cellWidth > 0;
+    }
+
+    // How long the bytes that begin a longer input may wait for the rest.
+    milliseconds unfinishedInputWait() const {
+        const bool sequenceBegun = unread_.size() >= 2 && unread_[0] == '\x1B' && (unread_[1] == '[' || unread_[1] == 'O');
+        return sequenceBegun ? std::max(kSequenceWait, escapeDelay_) : escapeDelay_;
     }
 
     // False when the terminal has gone.
@@ -273,6 +302,7 @@ private:
     bool picturePending_ = false;
     Clock::time_point lastPicture_{};
 
+    const milliseconds escapeDelay_ = EscapeDelayFromEnvironment();
     std::string unread_;
     Clock::time_point lastByte_{};
     std::deque<InputEvent> events_;

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace starchart {
 
@@ -33,7 +34,11 @@ constexpr std::string_view kLeave =
     "\x1B[?1049l";
 
 constexpr std::array kCloseSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every other signal whose default action ends the program: the crashes, and those anyone
+// may send. Each gives the terminal back, then ends the program as it would have.
+constexpr std::array kEndingSignals{SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
+                                    SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,
+                                    SIGSTKFLT, SIGIO, SIGPIPE};
 
 // What the signal handlers need, kept where they can reach it without allocating.
 struct SharedState {
@@ -50,11 +55,12 @@ struct SharedState {
 };
 SharedState shared;
 
+// The actions the session replaced, by signal number, to put back as it ends.
 struct SavedAction {
-    int signal;
-    struct sigaction action;
+    bool saved = false;
+    struct sigaction action {};
 };
-std::array<SavedAction, kCloseSignals.size() + kCrashSignals.size() + 2> savedActions{};
+std::array<SavedAction, NSIG> savedActions{};
 
 void WriteAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -118,20 +124,20 @@ void OnClose(int signalNumber) {
     Wake('C');
 }
 
-void OnCrash(int signalNumber) {
+void OnEnding(int signalNumber) {
     RestoreNow();
     RaiseWithDefaultAction(signalNumber);
 }
 
 void OnStop(int);
 
-void InstallHandler(int signalNumber, void (*handler)(int), int flags, std::size_t slot) {
+void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    savedActions[slot].signal = signalNumber;
-    ::sigaction(signalNumber, &action, &savedActions[slot].action);
+    SavedAction& saved = savedActions[static_cast<std::size_t>(signalNumber)];
+    saved.saved = ::sigaction(signalNumber, &action, &saved.action) == 0;
 }
 
 void OnStop(int) {
@@ -152,18 +158,24 @@ void OnStop(int) {
 }
 
 void InstallHandlers() {
-    std::size_t slot = 0;
-    InstallHandler(SIGWINCH, OnResize, SA_RESTART, slot++);
-    InstallHandler(SIGTSTP, OnStop, SA_RESTART, slot++);
-    for (int signalNumber : kCloseSignals) InstallHandler(signalNumber, OnClose, SA_RESTART, slot++);
-    for (int signalNumber : kCrashSignals) InstallHandler(signalNumber, OnCrash, SA_RESTART, slot++);
+    InstallHandler(SIGWINCH, OnResize, SA_RESTART);
+    InstallHandler(SIGTSTP, OnStop, SA_RESTART);
+    // Not restarted: a read that may never end (STARS.DAT a FIFO) returns, and the program
+    // looks at the request.
+    for (int signalNumber : kCloseSignals) InstallHandler(signalNumber, OnClose, 0);
+    for (int signalNumber : kEndingSignals) InstallHandler(signalNumber, OnEnding, SA_RESTART);
+    // The real-time signals, none of which the C++ runtime or the program use.
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        InstallHandler(signalNumber, OnEnding, SA_RESTART);
+    }
 }
 
 void UninstallHandlers() {
-    for (const SavedAction& saved : savedActions) {
-        if (saved.signal != 0) ::sigaction(saved.signal, &saved.action, nullptr);
+    for (std::size_t signalNumber = 1; signalNumber < savedActions.size(); ++signalNumber) {
+        SavedAction& saved = savedActions[signalNumber];
+        if (saved.saved) ::sigaction(static_cast<int>(signalNumber), &saved.action, nullptr);
+        saved = {};
     }
-    savedActions = {};
 }
 
 // Changes the shared byte buffers with the signals that read them held off.
@@ -257,13 +269,16 @@ void TerminalSession::write(std::string_view bytes) {
 }
 
 TerminalSession::Wake TerminalSession::wait(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const bool forever = timeout >= kNoTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + (forever ? kNoTimeout : timeout);
     while (true) {
         if (shared.closeAsked) return Wake::CloseAsked;
         // Rounded up: poll() counts whole milliseconds, and waking early would spin.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int pollTimeout =
+            forever ? -1 : static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
         std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
-        const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(0, left.count())));
+        const int ready = ::poll(watched.data(), watched.size(), pollTimeout);
         if (ready < 0 && errno == EINTR) continue;
         if (watched[1].revents & POLLIN) {
             std::array<char, 64> reasons{};
@@ -280,7 +295,7 @@ TerminalSession::Wake TerminalSession::wait(std::chrono::milliseconds timeout) {
             if (resized) return Wake::Resized;
         }
         if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) return Wake::Input;
-        if (ready <= 0 && std::chrono::steady_clock::now() >= deadline) return Wake::Timeout;
+        if (!forever && ready <= 0 && std::chrono::steady_clock::now() >= deadline) return Wake::Timeout;
     }
 }
 
@@ -304,7 +319,7 @@ TerminalSize TerminalSession::size() const {
             size.cellHeight = window.ws_ypixel / window.ws_row;
         }
     }
-    return size;
+    return BoundTerminalSize(size);
 }
 
 void TerminalSession::enableMouse(bool inPixels) {

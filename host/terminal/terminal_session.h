@@ -12,10 +12,12 @@ namespace starchart {
 
 // The controlling terminal taken over: raw mode (no echo, no line editing, no signals from
 // keys, so Ctrl+C arrives as 03h), the alternate screen, no autowrap, a hidden cursor.
-// Everything is given back on every way out: the destructor, exit(), SIGTERM, SIGHUP and
-// SIGINT (the first one asks to close, a second one ends at once), Ctrl+Z from outside
-// (SIGTSTP, taken up again on SIGCONT), and the crash signals, after which the signal is
-// raised again. Only one session exists at a time.
+// Everything is given back on every way out: the destructor, exit(), SIGTERM, SIGHUP,
+// SIGINT and SIGQUIT (the first one asks to close, a second one ends at once), Ctrl+Z from
+// outside (SIGTSTP, taken up again on SIGCONT), and every other signal that would end the
+// program (crashes, SIGUSR1, SIGALRM, the real-time signals, ...), after which the signal
+// is raised again so that the program ends as it would have. Only one session exists at a
+// time.
 class TerminalSession {
 public:
     // Standard input and output must both be the terminal; otherwise nothing, and why.
@@ -34,8 +36,10 @@ public:
         Resumed,     // continued after a stop: the screen must be drawn again
         CloseAsked,  // hung up, or asked to terminate
     };
-    // Sleeps until one of the above, at most timeout; burns no CPU meanwhile.
+    // Sleeps until one of the above, at most timeout (none at all from kNoTimeout on);
+    // burns no CPU meanwhile.
     Wake wait(std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds kNoTimeout = std::chrono::hours(24 * 365);
     // Reads what is there after wait() said Input: the number of bytes, 0 when the
     // terminal has gone, -1 when there was nothing after all.
     long read(char* buffer, std::size_t capacity);

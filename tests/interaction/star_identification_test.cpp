@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "The selected star is Vega (Alpha Lyrae)"},
         NearestCase{"a point off the screen still names the nearest", {{1, 10, 190}, {3, 300, 5}}, 2000, -500,
                     "The selected star is Polaris (Alpha Ursae Minoris)"},
+        // Both differences at -32768 square to 2^31 together, which 32 bits cannot hold: a
+        // wrapped sum would come out negative and name the farthest star.
+        NearestCase{"both differences at their 16-bit extreme", {{2, 0, 0}, {1, 100, 50}}, -32668, -32718,
+                    "The selected star is Vega (Alpha Lyrae)"},
+        NearestCase{"the extreme alone is still a distance", {{1, 100, 50}}, -32668, -32718,
+                    "The selected star is Sirius (Alpha Canis Majoris)"},
+        NearestCase{"the largest positive differences", {{1, -32768, -32768}, {3, 0, 0}}, -1, -1,
+                    "The selected star is Polaris (Alpha Ursae Minoris)"},
         NearestCase{"a star without a proper name shows the designation alone", {{4, 5, 5}}, 5, 5,
                     "The selected star is Beta Canis Majoris"}));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -141,6 +142,31 @@ TEST_F(SdlWindow, HotKeysNeverReachTheProgram) {
     // Nothing was written on the program's screen.
     EXPECT_EQ(machine->video.cell(1, 2).character, ' ');
     EXPECT_EQ(machine->video.cursorColumn, 5);
+}
+
+// A current directory removed under the running program: F12 tells why no screenshot was
+// saved and the program goes on.
+TEST_F(SdlWindow, AScreenshotInARemovedDirectoryIsRefusedWithAReason) {
+    const auto before = std::filesystem::current_path();
+    std::string said;
+    {
+        ScratchDirectory directory;
+        const std::filesystem::path gone = directory.path() / "gone";
+        std::filesystem::create_directory(gone);
+        std::filesystem::current_path(gone);
+        std::filesystem::remove(gone);
+        PushKey(*window, SDL_SCANCODE_F12, SDLK_F12);
+        PushKey(*window, SDL_SCANCODE_A, SDLK_a);
+        PushText(*window, "a");
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(TakeInput());
+        said = ::testing::internal::GetCapturedStderr();
+        std::filesystem::current_path(before);
+    }
+    EXPECT_NE(said.find("the screenshot was not saved"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ASSERT_TRUE(IsKeyWaiting(*machine)) << "the key after F12 still arrives";
+    EXPECT_EQ(ReadKeystroke(*machine), 'a');
 }
 
 TEST_F(SdlWindow, CtrlCAndCtrlBreakSetTheBreakFlag) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "host/terminal/chart_pictures.h"
 #include "host/terminal/page_pooling.h"
@@ -254,6 +256,56 @@ TEST_F(ChartSymbols, PixelPicturesUseTheProtocolAsked) {
     const std::string kitty = pictures->drawInPixels(page, area, 10, 20, PixelProtocol::Kitty);
     EXPECT_TRUE(kitty.starts_with("\x1B_G")) << kitty.substr(0, 16);
     EXPECT_TRUE(pictures->drawInPixels(page, area, 10, 20, PixelProtocol::None).empty());
+}
+
+// A sixel picture says its size in pixels in its raster attributes: "Pan;Pad;Ph;Pv.
+std::pair<int, int> SixelRasterSize(const std::string& sixel) {
+    const std::size_t raster = sixel.find('"');
+    if (raster == std::string::npos) return {-1, -1};
+    int aspectNumerator = 0, aspectDenominator = 0, width = -1, height = -1;
+    std::sscanf(sixel.c_str() + raster + 1, "%d;%d;%d;%d", &aspectNumerator, &aspectDenominator, &width, &height);
+    return {width, height};
+}
+
+// Whatever cell size and terminal size come in, the picture stays within what is worth
+// sending; an ordinary one keeps its full size.
+TEST_F(ChartSymbols, PixelPicturesStayBoundedWhateverTheCellsSize) {
+    const GraphicsPage page = FramedPage();
+    struct Case {
+        ChartArea area;
+        int cellWidth, cellHeight;
+        int width, height;  // the picture's size when it is exact, 0 for "at most the bound"
+    };
+    for (const Case& c : {Case{{0, 0, 64, 24}, 10, 20, 640, 480}, Case{{0, 0, 64, 24}, 99999, 99999, 640, 480},
+                          Case{{0, 0, 64, 24}, 256, 256, 0, 0}, Case{{0, 0, 1000, 375}, 200, 200, 0, 0}}) {
+        const std::string sixel = pictures->drawInPixels(page, c.area, c.cellWidth, c.cellHeight, PixelProtocol::Sixel);
+        const auto [width, height] = SixelRasterSize(sixel);
+        if (c.width != 0) {
+            EXPECT_EQ(width, c.width) << c.cellWidth;
+            EXPECT_EQ(height, c.height) << c.cellWidth;
+        } else {
+            EXPECT_GE(width, kScreenWidth) << c.area.columns << " cells of " << c.cellWidth;
+            EXPECT_LE(width, kLargestPictureSide) << c.area.columns << " cells of " << c.cellWidth;
+            EXPECT_LE(height, kLargestPictureSide) << c.area.rows << " cells of " << c.cellHeight;
+        }
+    }
+}
+
+TEST(TerminalSize, WhatATerminalClaimsIsBounded) {
+    struct Case {
+        TerminalSize claimed, taken;
+    };
+    for (const Case& c : {Case{{80, 25, 10, 20}, {80, 25, 10, 20}},
+                          Case{{60000, 60000, 0, 0}, {kLargestTerminalColumns, kLargestTerminalRows, 0, 0}},
+                          Case{{0, -3, 8, 16}, {1, 1, 8, 16}},
+                          Case{{300, 100, 99999, 99999}, {300, 100, 0, 0}},
+                          Case{{300, 100, 8, 0}, {300, 100, 0, 0}}}) {
+        const TerminalSize taken = BoundTerminalSize(c.claimed);
+        EXPECT_EQ(std::tie(taken.columns, taken.rows, taken.cellWidth, taken.cellHeight),
+                  std::tie(c.taken.columns, c.taken.rows, c.taken.cellWidth, c.taken.cellHeight))
+            << c.claimed.columns << "x" << c.claimed.rows << " cells of " << c.claimed.cellWidth << "x"
+            << c.claimed.cellHeight;
+    }
 }
 
 }  // namespace

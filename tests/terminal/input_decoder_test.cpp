@@ -113,6 +113,14 @@ std::vector<DecoderCase> Cases() {
         {"focus report", esc + "[I", true, kAll, DescribeInput(IgnoredInput{})},
         {"broken off by a control byte", esc + "[1\x03", true, 3, DescribeInput(IgnoredInput{})},
         {"window title", esc + "]0;x\x07", true, kAll, DescribeInput(IgnoredInput{})},
+        // Numbers too large for any int: cut short, never thrown or wrapped.
+        {"huge old-style modifier", esc + "O99999999999A", true, kAll, DescribeInput(IgnoredInput{})},
+        {"huge modifier wraps to no key", esc + "O4294967298A", true, kAll, DescribeInput(IgnoredInput{})},
+        {"old-style shift modifier", esc + "O2A", true, kAll, DescribeInput(Extended(0x48))},
+        {"huge csi modifier", esc + "[1;99999999999999999999D", true, kAll, DescribeInput(IgnoredInput{})},
+        {"huge key number", esc + "[99999999999999999999~", true, kAll, DescribeInput(IgnoredInput{})},
+        {"huge mouse position", esc + "[<0;99999999999;5M", true, kAll,
+         DescribeInput(TerminalMouseReport{0, 100000, 5, false})},
         // Mouse reports.
         {"sgr press", esc + "[<0;10;5M", true, kAll, DescribeInput(TerminalMouseReport{0, 10, 5, false})},
         {"sgr release", esc + "[<0;10;5m", true, kAll, DescribeInput(TerminalMouseReport{0, 10, 5, true})},

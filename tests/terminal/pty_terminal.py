@@ -23,9 +23,11 @@ FRAME_END = b"\x1b[?2026l"
 
 class PtyTerminal:
     def __init__(self, program, directory, columns=80, rows=25, term="xterm-256color",
-                 answers_queries=True, answers=()):
+                 answers_queries=True, answers=(), environment=None, before_start=None):
         """answers: (question, answer) byte pairs, for a terminal that knows more than
-        pyte; each question is answered once, in the order the questions came."""
+        pyte; each question is answered once, in the order the questions came.
+        environment: variables to set for the program; before_start: run in the program's
+        process just before it starts (limits, a directory to change into)."""
         self.columns, self.rows = columns, rows
         self.master, self.slave = os.openpty()
         self._set_size(columns, rows)
@@ -37,7 +39,7 @@ class PtyTerminal:
             self.screen.write_process_input = lambda text: None
         self.output = bytearray()
         self.answers = list(answers)
-        env = dict(os.environ, TERM=term, LANG="C.UTF-8")
+        env = dict(os.environ, TERM=term, LANG="C.UTF-8", **(environment or {}))
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         slave = self.slave
@@ -45,6 +47,8 @@ class PtyTerminal:
         def become_session_leader():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if before_start is not None:
+                before_start()
 
         self.process = subprocess.Popen([program], cwd=directory, stdin=slave, stdout=slave,
                                         stderr=slave, env=env, preexec_fn=become_session_leader,

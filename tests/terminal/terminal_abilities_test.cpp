@@ -34,6 +34,20 @@ TEST(TerminalAbilities, ComeFromTheTerminalsAnswers) {
     EXPECT_FALSE(AbilitiesFrom({ModeReply{2026, 2}, DeviceAttributesReply{{1}}}).mouseInPixels);
 }
 
+// A cell size no terminal has is no cell size: the pictures would be sized by it.
+TEST(TerminalAbilities, AnAbsurdCellSizeIsIgnored) {
+    struct Case {
+        CellSizeReply reply;
+        int width, height;  // as taken
+    };
+    for (const Case& c : {Case{{99999, 99999}, 0, 0}, Case{{20, 100000}, 0, 0}, Case{{0, 10}, 0, 0},
+                          Case{{257, 10}, 0, 0}, Case{{256, 1}, 1, 256}, Case{{16, 8}, 8, 16}}) {
+        const TerminalAbilities taken = AbilitiesFrom({c.reply, DeviceAttributesReply{{62, 4}}});
+        EXPECT_EQ(taken.cellWidth, c.width) << c.reply.height << ";" << c.reply.width;
+        EXPECT_EQ(taken.cellHeight, c.height) << c.reply.height << ";" << c.reply.width;
+    }
+}
+
 TEST(TerminalAbilities, WaitForTheDeviceAttributes) {
     AbilityAnswers answers;
     answers.take(KittyGraphicsReply{true});

@@ -1,8 +1,10 @@
 // starchart-render: draws the chart of STARS.DAT and SETUP, as "plot stars" does, into a PNG.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,9 @@ int Render(const RenderOptions& options) {
 
 int main(int argc, char** argv) {
     using namespace starchart;
+    // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the program
+    // reports it as any other failed write, instead of being killed halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const render::ParsedOptions parsed = render::ParseRenderOptions(arguments);
     if (!parsed.error.empty()) {
@@ -67,6 +72,9 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         std::cerr << end.report() << '\n';
         return end.exitCode();
+    } catch (const std::bad_alloc&) {
+        std::cerr << ComposeRunErrorReport(kHeapOverflowError, code_locations::kHeapOverflow) << '\n';
+        return kHeapOverflowError;
     } catch (const std::exception& failure) {
         std::cerr << "starchart-render: " << failure.what() << '\n';
         return 1;
