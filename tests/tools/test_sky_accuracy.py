@@ -9,7 +9,7 @@ import numpy as np
 
 import tool_fixtures
 from astropy.time import Time
-from starcat import accuracy, astro, chart_model, sources
+from starcat import accuracy, astro, build, chart_model, sources
 from starcat.catalogue_format import read_catalogue_file, split_lines
 from starcat.setup_file import encode_setup, normalise
 
@@ -106,6 +106,29 @@ class SkyAccuracy(tool_fixtures.SmallInputs):
                 figures[catalogue.name] = (median, high)
         self.assertEqual(figures["foreign.dat"], figures["shifted.dat"])
         self.assertLess(figures["shifted.dat"][0], figures["unshifted.dat"][0] / 4)
+
+    def test_two_stars_of_one_code_and_magnitude_are_told_apart_by_the_files_frame(self):
+        # A twin of Sirius under its designation, 2.4 minutes of time east of it. Moved back
+        # 3.2 minutes, the twin's line lies nearer Sirius's J2000 place than its own: only
+        # the fitted frame tells the two lines apart.
+        lines = self.kstars.read_text(encoding="latin-1").splitlines()
+        sirius = next(line for line in lines if ", alp CMa" in line)
+        seconds = int(sirius[0:2]) * 3600 + int(sirius[2:4]) * 60 + float(sirius[4:9]) + 144.0
+        twin = (f"{int(seconds // 3600):02d}{int(seconds % 3600 // 60):02d}"
+                f"{seconds % 60:05.2f}" + sirius[9:])
+        kstars = self.directory / "twins.dat"
+        kstars.write_text("\n".join(lines + [twin]) + "\n", encoding="latin-1")
+        path = self.directory / "twins-catalogue.dat"
+        tool_fixtures.run_tool("make-catalogue", "--kstars", kstars, "--bsc", self.bsc,
+                               "--count", "102", "--shift", "3.2", path)
+        records = read_catalogue_file(path)
+        stars = sources.read_kstars(kstars)
+        designations = build.Designations(stars, sources.read_bright_star_catalogue(self.bsc))
+        match = accuracy.match_catalogue(records, stars, designations)
+        self.assertEqual(match.identified, len(records))
+        pairs = sorted((records[i].right_ascension, int(match.source[i]))
+                       for i, record in enumerate(records) if record.code == "ALPCMA")
+        self.assertEqual([star for _ra, star in pairs], [lines.index(sirius) - 1, len(stars) - 1])
 
     def test_every_survey_setup_is_a_place_inside_its_zone(self):
         # The meridian of each zone's region, in hours west of Greenwich.

@@ -102,6 +102,9 @@ def match_catalogue(records, stars, designations=None):
     then all at the places of that frame."""
     candidates = _Candidates(records, stars)
     source = np.full(len(records), -1)
+    # Records with more than one star of their code, magnitude and colour near them (in a
+    # large catalogue, a few unnamed ones): the nearest of those at the file's frame.
+    undecided = {}
     if designations is not None:
         nearby = [candidates.near(records, i, stars.ra_deg, stars.dec_deg, _IDENTITY_DEG)[0]
                   for i in range(len(records))]
@@ -109,9 +112,11 @@ def match_catalogue(records, stars, designations=None):
         code_of = dict(zip(every.tolist(), build.star_codes(stars, designations, every)))
         for index, near in enumerate(nearby):
             same = [star for star in near.tolist() if code_of[star] == records[index].code]
-            if same:
+            if len(same) == 1:
                 source[index] = same[0]
-    identified = int(np.count_nonzero(source >= 0))
+            elif same:
+                undecided[index] = np.array(same)
+    identified = int(np.count_nonzero(source >= 0)) + len(undecided)
 
     paired = np.flatnonzero(source >= 0)
     pairs = source[paired]
@@ -131,6 +136,11 @@ def match_catalogue(records, stars, designations=None):
 
     ra, dec = astro.mean_place(stars, equinox, equinox)
     ra = (ra - np.degrees(shift)) % 360.0
+    for index, same in undecided.items():
+        record = records[index]
+        distance = _separation(record.right_ascension, record.declination,
+                               np.radians(ra[same]), np.radians(dec[same]))
+        source[index] = same[int(np.argmin(distance))]
     proper_motion_deg = np.hypot(stars.pm_ra_cosdec, stars.pm_dec) / 3.6e6
     limit = _FINAL_MATCH_DEG + proper_motion_deg * _PROPER_MOTION_YEARS
     for index in np.flatnonzero(source < 0):
