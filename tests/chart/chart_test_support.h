@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the chart tests: stars placed where a test wants them, the chart's formulas
-// written out once more as a reference, and a page checksum.
+// Shared by the chart tests: geometries, stars placed where a test wants them (by inverting
+// the projection, a way of its own), and a page checksum.
 
 #include <cmath>
 #include <cstdint>
@@ -85,40 +85,6 @@ inline StarRecord StarAtProjection(const ViewGeometry& g, double u, double v, do
     const double azimuth = std::atan2(a, north);
     const double altitude = std::asin(std::fmax(-1.0, std::fmin(1.0, up)));
     return StarAtHorizonPosition(g, azimuth, altitude, magnitude, colourIndex);
-}
-
-// The projection as the formulas stand, every star with its own sines and cosines: the
-// reference the chart's quicker walk must agree with.
-struct ReferencePosition {
-    bool inField = false;
-    double u = 0, v = 0, depth = 0;
-    double x = 0, y = 0;
-};
-
-inline ReferencePosition ReferenceProjection(const StarRecord& star, const ViewGeometry& g) {
-    const double zoom = g.zoom;
-    ReferencePosition p;
-    const double d = star.declination;
-    const double cd = std::cos(d);
-    double h = star.rightAscension + g.siderealOffset;
-    if (h >= kReferenceTwoPi) h = h - kReferenceTwoPi;
-    const double a = std::sin(h) * cd;
-    const double sd = std::sin(d);
-    const double b = std::cos(h) * cd;
-    const double n = sd * g.cosLatitude - b * g.sinLatitude;
-    const double z = b * g.cosLatitude + sd * g.sinLatitude;
-    const double x = (-a) * g.cosAzimuth + n * g.sinAzimuth;
-    const double y = (-n) * g.cosAzimuth - a * g.sinAzimuth;
-    const double up = z * g.cosAltitude + y * g.sinAltitude;
-    p.depth = (-y) * g.cosAltitude + z * g.sinAltitude;
-    if (!(p.depth > 0.4411287733)) return p;
-    p.u = (zoom * x) / p.depth;
-    p.v = (zoom * up) / p.depth;
-    if (!(std::fabs(p.u) < 0.16666666666) || !(std::fabs(p.v) < 0.11666666666)) return p;
-    p.inField = true;
-    p.x = 159.5 - 957 * p.u;
-    p.y = 99.5 - 852.8571429 * p.v;
-    return p;
 }
 
 using Pixel = std::pair<int, int>;

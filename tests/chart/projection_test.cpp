@@ -16,8 +16,6 @@ namespace {
 using testing::ExactGeometry;
 using testing::GeometryFor;
 using testing::PixelAt;
-using testing::ReferencePosition;
-using testing::ReferenceProjection;
 using testing::Star;
 using testing::StarAtHorizonPosition;
 using testing::StarAtProjection;
@@ -58,24 +56,25 @@ ObserverValues Observer(double latitude, double longitude, double azimuth, doubl
 
 // Every star the direct formulas put in the field is there, in the same order, at the same
 // position to far better than a pixel, and no other star is.
-void ExpectSameAsReference(const StarTable& stars, const ViewGeometry& geometry, double tolerance = 1e-9) {
+void ExpectSameAsDirect(const StarTable& stars, const ViewGeometry& geometry, double tolerance = 1e-9) {
     const std::vector<Placed> placed = StarsInField(stars, geometry);
+    const StarProjection projection(geometry);
     std::size_t next = 0;
     for (std::int32_t i = 1; i <= stars.starCount(); ++i) {
-        const ReferencePosition reference = ReferenceProjection(stars[i], geometry);
-        if (!reference.inField) {
+        const ScreenPosition direct = projection.projectDirectly(stars[i]);
+        if (!direct.inField) {
             ASSERT_TRUE(next == placed.size() || placed[next].index != i) << "star " << i << " is out of the field";
             continue;
         }
         ASSERT_LT(next, placed.size()) << "star " << i << " is missing";
         ASSERT_EQ(placed[next].index, i) << "star " << i << " is missing";
-        EXPECT_NEAR(placed[next].x, reference.x, tolerance);
-        EXPECT_NEAR(placed[next].y, reference.y, tolerance);
+        EXPECT_NEAR(placed[next].x, direct.x, tolerance);
+        EXPECT_NEAR(placed[next].y, direct.y, tolerance);
         // Truncated as the table and the symbols truncate them, they are the same pixels.
-        ASSERT_EQ(std::trunc(placed[next].x), std::trunc(reference.x)) << "star " << i;
-        ASSERT_EQ(std::trunc(placed[next].y), std::trunc(reference.y)) << "star " << i;
-        ASSERT_EQ(std::trunc(placed[next].x - 0.5), std::trunc(reference.x - 0.5)) << "star " << i;
-        ASSERT_EQ(std::trunc(placed[next].y - 0.5), std::trunc(reference.y - 0.5)) << "star " << i;
+        ASSERT_EQ(std::trunc(placed[next].x), std::trunc(direct.x)) << "star " << i;
+        ASSERT_EQ(std::trunc(placed[next].y), std::trunc(direct.y)) << "star " << i;
+        ASSERT_EQ(std::trunc(placed[next].x - 0.5), std::trunc(direct.x - 0.5)) << "star " << i;
+        ASSERT_EQ(std::trunc(placed[next].y - 0.5), std::trunc(direct.y - 0.5)) << "star " << i;
         ++next;
     }
     EXPECT_EQ(next, placed.size());
@@ -104,7 +103,7 @@ TEST(Projection, AgreesWithTheDirectFormulasOnARandomSky) {
                      zooms[trial % 5], static_cast<std::int16_t>(1 + trial % 12), 1 + trial,
                      static_cast<std::int16_t>(trial * 4), static_cast<std::int16_t>(trial % 24), 7, 5);
         SCOPED_TRACE(trial);
-        ExpectSameAsReference(stars, GeometryFor(values));
+        ExpectSameAsDirect(stars, GeometryFor(values));
     }
 }
 
@@ -135,7 +134,7 @@ TEST(Projection, StarsAtTheFieldEdgesFallAsTheDirectFormulasDecide) {
         SCOPED_TRACE(values.azimuth);
         viewsTurned += turned == static_cast<int>(records.size());
         viewsNotTurned += turned == 0;
-        ExpectSameAsReference(TableOf(records), geometry, 1e-6);
+        ExpectSameAsDirect(TableOf(records), geometry, 1e-6);
     }
     EXPECT_EQ(viewsTurned, 1);
     EXPECT_EQ(viewsNotTurned, 1);
@@ -168,30 +167,110 @@ bool WalkStar(StarRecord& star, Condition condition) {
     return false;
 }
 
-// A star exactly on a field limit, by the direct formulas, is neither drawn nor counted; a
-// star a step inside is.
+// A star exactly on a field limit is neither drawn nor counted; a star a step inside is.
+// Latitude 0 and offset 0 with the view on the zenith, all its sines and cosines exact, work
+// out by hand: a star on the equator at right ascension h has u = -sin h / cos h, and one at
+// right ascension 0 and declination d has v = -sin d / cos d, to the last bit.
 TEST(Projection, AStarExactlyOnALimitIsOutside) {
-    const ObserverValues values = Observer(40, 75.2, 180, 20, 1);
-    const ViewGeometry geometry = GeometryFor(values);
-    auto reference = [&](const StarRecord& s) { return ReferenceProjection(s, geometry); };
+    const ViewGeometry geometry = ExactGeometry(0, 1, 0, 1, 0, 0, 1);
+    const auto u = [](const StarRecord& s) { return -std::sin(s.rightAscension) / std::cos(s.rightAscension); };
+    const auto v = [](const StarRecord& s) { return -std::sin(s.declination) / std::cos(s.declination); };
 
-    StarRecord onWidthLimit = StarAtProjection(geometry, 0.16666666666, 0.01);
-    ASSERT_TRUE(WalkStar(onWidthLimit, [&](const StarRecord& s) { return reference(s).u == 0.16666666666; }));
+    // Near the limit a step of the angle moves u by less than a unit in its last place, so
+    // some angle gives the limit exactly.
+    StarRecord onWidthLimit = Star(std::atan(0.16666666666), 0);
+    ASSERT_TRUE(WalkStar(onWidthLimit, [&](const StarRecord& s) { return s.declination == 0 && u(s) == -0.16666666666; }));
     StarRecord insideWidth = onWidthLimit;
-    ASSERT_TRUE(WalkStar(insideWidth, [&](const StarRecord& s) { return reference(s).inField; }));
+    insideWidth.rightAscension = Stepped(onWidthLimit.rightAscension, -1);
+    ASSERT_GT(u(insideWidth), -0.16666666666);
 
-    StarRecord onHeightLimit = StarAtProjection(geometry, 0.02, -0.11666666666);
-    ASSERT_TRUE(WalkStar(onHeightLimit, [&](const StarRecord& s) { return reference(s).v == -0.11666666666; }));
+    StarRecord onHeightLimit = Star(0, std::atan(0.11666666666));
+    ASSERT_TRUE(WalkStar(onHeightLimit, [&](const StarRecord& s) { return s.rightAscension == 0 && v(s) == -0.11666666666; }));
     StarRecord insideHeight = onHeightLimit;
-    ASSERT_TRUE(WalkStar(insideHeight, [&](const StarRecord& s) { return reference(s).inField; }));
+    insideHeight.declination = Stepped(onHeightLimit.declination, -1);
+    ASSERT_GT(v(insideHeight), -0.11666666666);
 
     const StarTable stars = TableOf({onWidthLimit, insideWidth, onHeightLimit, insideHeight});
     const std::vector<Placed> placed = StarsInField(stars, geometry);
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].index, 2);
-    EXPECT_NEAR(placed[0].x, 159.5 - 957 * 0.16666666666, 1e-9);
+    EXPECT_NEAR(placed[0].x, 159.5 + 957 * 0.16666666666, 1e-9);
     EXPECT_EQ(placed[1].index, 4);
     EXPECT_NEAR(placed[1].y, 99.5 + 852.8571429 * 0.11666666666, 1e-9);
+    for (std::int32_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(StarProjection(geometry).projectDirectly(stars[i]).inField, i % 2 == 0) << "star " << i;
+    }
+}
+
+// Positions computed once by another way than the chart's (ERFA's hour angle to azimuth and
+// altitude, and its projection onto the plane touching the sky at the view's centre; see
+// erfa_projection_cases.py): the direct formulas and the chart's walk put each star there,
+// or leave it out.
+struct IndependentCase {
+    struct View {
+        double latitude, azimuth, altitude;  // degrees
+        double offset, zoom;
+    } view;
+    double rightAscension, declination;
+    bool inField;
+    double x, y;
+};
+
+const IndependentCase kIndependentCases[] = {
+    {{40.0, 180.0, 20.0, 1.234, 1.0}, 5.060600005469429, -0.503573905513385, true, 149.930000000, 82.442857142},
+    {{40.0, 180.0, 20.0, 1.234, 1.0}, 4.871510462053024, -0.4672292666585224, true, 312.620000000, 56.857142855},
+    {{40.0, 180.0, 20.0, 1.234, 1.0}, 5.171122546566773, -0.6197394245389365, true, 63.800000000, 184.785714290},
+    {{40.0, 180.0, 20.0, 1.234, 1.0}, 5.243019781758793, -0.515451715327683, false, 0.000000000, 0.000000000},
+    {{40.0, 180.0, 20.0, 1.234, 1.0}, 5.049185307179586, -0.6430277016166374, false, 0.000000000, 0.000000000},
+    {{40.0, 180.0, 20.0, 1.234, 1.0}, 1.9075926535897931, 1.1726646259971647, false, 0.000000000, 0.000000000},
+    {{-33.9, 200.0, 8.0, 5.9, 0.2}, 2.2029522485259623, -1.2673537813509963, true, 15.950000000, 14.214285710},
+    {{-33.9, 200.0, 8.0, 5.9, 0.2}, 4.14039821985849, -0.475599804691024, true, 207.350000000, 193.314285719},
+    {{-33.9, 200.0, 8.0, 5.9, 0.2}, 4.223085336950225, -1.0159645143781026, true, 159.500000000, 99.500000000},
+    {{-33.9, 200.0, 8.0, 5.9, 0.2}, 2.497745527810451, -1.04870038085399, false, 0.000000000, 0.000000000},
+    {{-33.9, 200.0, 8.0, 5.9, 0.2}, 0.7960181942381617, 0.6190919485446174, false, 0.000000000, 0.000000000},
+    {{90.0, 30.0, 90.0, 0.5, 1.0}, 5.259586531581288, 1.4711276743037347, true, 159.500000000, 14.214285710},
+    {{90.0, 30.0, 90.0, 0.5, 1.0}, 0.7921762143234621, 1.4477282646645768, true, 274.340000000, 125.085714287},
+    {{90.0, 30.0, 90.0, 0.5, 1.0}, 4.852615746212516, 1.4451447442375036, true, 111.650000000, 0.568571424},
+    {{90.0, 30.0, 90.0, 0.5, 1.0}, 5.259586531581288, 0.29999999999999993, false, 0.000000000, 0.000000000},
+    {{0.0, 90.0, 0.0, 3.0, 10.0}, 4.85378163397715, 9.999999766676134e-05, true, 158.543000000, 97.794285714},
+    {{0.0, 90.0, 0.0, 3.0, 10.0}, 4.8429820776089425, -0.01599766721188765, true, 312.620000000, 5.685714281},
+    {{0.0, 90.0, 0.0, 3.0, 10.0}, 4.853981633974483, 0.016668456121420157, false, 0.000000000, 0.000000000},
+    {{0.0, 90.0, 0.0, 3.0, 10.0}, 2.0123889803846895, -1.7549246602745153e-16, false, 0.000000000, 0.000000000},
+    {{51.5, 0.0, 45.0, 0.0, 2.5}, 3.141592653589793, 1.5013215636863007, true, 159.500000000, 5.685714281},
+    {{51.5, 0.0, 45.0, 0.0, 2.5}, 3.4612779344059232, 1.4177167075785417, true, 44.660000000, 167.728571432},
+    {{51.5, 0.0, 45.0, 0.0, 2.5}, 1.2558232391247198e-16, -0.37195176201781693, false, 0.000000000, 0.000000000},
+    {{-10.0, 300.0, 65.0, 4.4, 0.1}, 1.6050585076372137, -1.0417865518604477, true, 6.380000000, 5.685714281},
+    {{-10.0, 300.0, 65.0, 4.4, 0.1}, 1.4271682463187156, 1.11344735291107, true, 303.050000000, 184.785714290},
+    {{-10.0, 300.0, 65.0, 4.4, 0.1}, 2.178203923808816, -0.5431388162835676, true, 130.790000000, 1.421428567},
+    {{-10.0, 300.0, 65.0, 4.4, 0.1}, 1.9277297940312028, -0.8761513926822098, false, 0.000000000, 0.000000000},
+    {{-10.0, 300.0, 65.0, 4.4, 0.1}, 3.2075838218361366, -0.5488751496650015, false, 0.000000000, 0.000000000},
+};
+
+TEST(Projection, PlacesStarsWhereAnIndependentComputationDoes) {
+    constexpr double kRadiansPerDegree = M_PI / 180;
+    for (const IndependentCase& c : kIndependentCases) {
+        SCOPED_TRACE(::testing::Message() << "view " << c.view.latitude << " " << c.view.azimuth << " "
+                                          << c.view.altitude << ", star " << c.rightAscension << " " << c.declination);
+        const double latitude = c.view.latitude * kRadiansPerDegree;
+        const double azimuth = c.view.azimuth * kRadiansPerDegree;
+        const double altitude = c.view.altitude * kRadiansPerDegree;
+        ViewGeometry geometry = ExactGeometry(c.view.offset, std::cos(latitude), std::sin(latitude), std::cos(azimuth),
+                                              std::sin(azimuth), std::cos(altitude), std::sin(altitude));
+        geometry.zoom = c.view.zoom;
+        const StarRecord star = Star(c.rightAscension, c.declination);
+
+        const ScreenPosition direct = StarProjection(geometry).projectDirectly(star);
+        const std::vector<Placed> placed = StarsInField(TableOf({star}), geometry);
+        ASSERT_EQ(direct.inField, c.inField);
+        ASSERT_EQ(placed.size(), c.inField ? 1u : 0u);
+        if (!c.inField) continue;
+        // Within a hundred-thousandth of a pixel: the chart's 6.283185307 for a turn is a
+        // hair short of 2 pi, which the widest zoom shows as a millionth of a pixel.
+        EXPECT_NEAR(direct.x, c.x, 1e-5);
+        EXPECT_NEAR(direct.y, c.y, 1e-5);
+        EXPECT_NEAR(placed[0].x, c.x, 1e-5);
+        EXPECT_NEAR(placed[0].y, c.y, 1e-5);
+    }
 }
 
 // Looking straight down the line of sight onto a star: the screen centre, recorded as
@@ -302,15 +381,15 @@ TEST(PlotAllStars, CountsPastTheTableButRecordsTheFirst400) {
     EXPECT_EQ(plotted.plottedCount, 450);
     EXPECT_EQ(plotted.recordedCount(), 400);
     for (std::int32_t k = 1; k <= 400; ++k) ASSERT_EQ(plotted.entry(k).starIndex, k);
-    const ReferencePosition last = ReferenceProjection(stars[450], geometry);
-    EXPECT_EQ(PixelAt(machine, static_cast<int>(last.x), static_cast<int>(last.y)), 14);
+    // The last star was placed at u = 0.145, v = 0.091.
+    EXPECT_EQ(PixelAt(machine, static_cast<int>(159.5 - 957 * 0.145), static_cast<int>(99.5 - 852.8571429 * 0.091)), 14);
 
     const PlottedStar leftOver = plotted.entry(4);
     const StarTable three = TableOf({records[100], records[200], records[300]});
     PlotAllStars(machine, three, geometry, plotted);
     EXPECT_EQ(plotted.plottedCount, 3);
     EXPECT_EQ(plotted.entry(1).starIndex, 1);
-    EXPECT_EQ(plotted.entry(1).x, static_cast<std::int16_t>(ReferenceProjection(records[100], geometry).x));
+    EXPECT_EQ(plotted.entry(1).x, static_cast<std::int16_t>(159.5 - 957 * -0.045));  // placed at u = -0.045
     EXPECT_EQ(plotted.entry(4).starIndex, leftOver.starIndex);
     EXPECT_EQ(plotted.entry(4).x, leftOver.x);
 }
