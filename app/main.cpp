@@ -1,19 +1,26 @@
 // starchart: the interactive star chart, in a desktop window or, without a display, in the
 // terminal. Run as starchart-term it always uses the terminal. It reads STARS.DAT and
-// SETUP from the current directory and takes no arguments; installed, it uses its own data
-// directory where the current one holds neither file (app/working_directory.h).
+// SETUP from the current directory, and its options set the setup's fields at start-up;
+// installed, it uses its own data directory where the current one holds neither file
+// (app/working_directory.h).
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "app/program.h"
 #include "app/working_directory.h"
+#include "options/start_options.h"
+#include "options/start_settings.h"
 
 #ifdef STARCHART_HAVE_SDL
 #include "host/sdl/sdl_backend.h"
@@ -24,38 +31,66 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: starchart\n"
-    "The star chart takes no arguments. starchart opens a window (a terminal without a\n"
-    "display); starchart-term uses the terminal.\n";
-
 // Where the packaged STARS.DAT and SETUP are, from the directory of the installed programs.
 constexpr const char* kPackagedDataFromBinary = STARCHART_PACKAGED_DATA_FROM_BINARY;
 
-bool AskedFor(int argc, char** argv, const char* option) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0) return true;
-    }
-    return false;
+std::string Usage(const std::string& name, const CLI::App& app) {
+    return "Usage: " + name + " [OPTION]...\n" +
+           "The star chart. It reads STARS.DAT and SETUP from the current directory. starchart opens a\n"
+           "window (the terminal when there is no display); starchart-term always uses the terminal.\n"
+           "\n"
+           "The options set the setup's fields, as if typed into the menu, right after SETUP is loaded;\n"
+           "\"reload setup\" reads SETUP again and drops them, and only \"save setup\" writes them to it.\n"
+           "\n"
+           "Options:\n" +
+           starchart::OptionsHelp(app) +
+           "\n"
+           "Examples:\n"
+           "  " + name + " --now --lat 48.85 --lon 2.35      tonight's sky over Paris\n"
+           "  " + name + " --time '2027-08-12 23:00+02:00' --look 45 40\n"
+           "\n"
+           "Exit status: 0 after \"quit\"; 2 for options it cannot use; the run-time error's number when\n"
+           "a file cannot be read or written (2 file not found, 3 path not found, 5 access denied, ...);\n"
+           "255 after Ctrl-Break or a closed window.\n"
+           "\n" +
+           starchart::DescribeWorkingDirectory(kPackagedDataFromBinary);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedFor(argc, argv, "--help")) {
-        std::cout << kUsage << starchart::DescribeWorkingDirectory(kPackagedDataFromBinary);
-        return 0;
-    }
-    if (AskedFor(argc, argv, "--version")) {
-        std::cout << "starchart " << STARCHART_VERSION << '\n';
-        return 0;
+    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "starchart";
+    const bool terminalOnly = name == "starchart-term";
+
+    CLI::App app;
+    app.set_help_flag();
+    bool help = false;
+    bool version = false;
+    starchart::StartOptions options;
+    starchart::AddStartOptions(app, options);
+    app.add_flag("--help,-h", help, "show this text")->disable_flag_override();
+    app.add_flag("--version", version, "show the program's version")->disable_flag_override();
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    starchart::StartSettings start;
+    try {
+        if (const auto error = starchart::ParseArguments(app, arguments)) throw starchart::StartOptionError{*error};
+        if (help) {
+            std::cout << Usage(name, app);
+            return 0;
+        }
+        if (version) {
+            std::cout << "starchart " << STARCHART_VERSION << '\n';
+            return 0;
+        }
+        start = starchart::ResolveStartOptions(options);
+    } catch (const starchart::StartOptionError& refused) {
+        std::cerr << name << ": " << refused.message << " (see " << name << " --help)\n";
+        return 2;
     }
 
     // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the program
     // reports it as any other failed write, instead of being killed halfway.
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "starchart";
-    const bool terminalOnly = name == "starchart-term";
     // Before a backend takes the screen, so that a notice about the directory stays readable.
     const std::filesystem::path directory = starchart::EnterWorkingDirectory(kPackagedDataFromBinary, name, std::cerr);
     std::unique_ptr<starchart::Backend> backend;
@@ -93,5 +128,5 @@ int main(int argc, char** argv) {
         std::cerr << name << ": needs " << needs << " to show the star chart" << reasons << '\n';
         return 1;
     }
-    return starchart::RunProgram(*backend, directory);
+    return starchart::RunProgram(*backend, directory, start);
 }

@@ -11,10 +11,11 @@
 
 namespace starchart {
 
-int RunProgram(Backend& backend, const std::filesystem::path& directory) {
+int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start) {
     Machine machine(&backend);
     auto state = std::make_unique<ProgramState>();
     state->directory = directory;
+    state->start = start;
     int exitCode = 0;
     bool runError = false;
     auto report = [&](int number, const std::string& text) {

@@ -7,6 +7,7 @@
 #include "chart/plotted_table.h"
 #include "chart/view_geometry.h"
 #include "interaction/crosshair.h"
+#include "options/start_settings.h"
 #include "setup/setup_fields.h"
 #include "text/fixed_text.h"
 
@@ -15,6 +16,7 @@ namespace starchart {
 // Everything the program keeps for the whole run.
 struct ProgramState {
     std::filesystem::path directory;  // where STARS.DAT and SETUP are
+    StartSettings start;              // what the command line types in after SETUP is loaded
     StarTable stars;
     SetupFields fields;
     ObserverValues values;
@@ -26,7 +28,8 @@ struct ProgramState {
     FixedText<80> blankLine;        // wipes a menu row
 };
 
-// Start-up: the blank line, the text screen, the mouse decision, STARS.DAT and SETUP.
+// Start-up: the blank line, the text screen, the mouse decision, STARS.DAT and SETUP, then
+// the command line's settings typed into the fields.
 void StartUp(Machine& machine, ProgramState& state);
 
 // Menu and chart in turn until the user quits; then clears the text screen.

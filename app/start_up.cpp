@@ -4,6 +4,7 @@
 #include "app/start_screen.h"
 #include "machine/console.h"
 #include "machine/mouse.h"
+#include "options/start_settings.h"
 #include "setup/setup_file.h"
 
 namespace starchart {
@@ -21,6 +22,7 @@ void StartUp(Machine& machine, ProgramState& state) {
     state.mousePresent = machine.hasPointer() ? ResetMouse(machine) : 0;
     LoadStarCatalogue(machine, state.directory, state.stars);
     LoadSetup(state.directory / "SETUP", state.fields, state.values);
+    ApplyStartSettings(state.start, state.fields, state.values);
     state.menuSelection = 1;
 }
 

@@ -15,6 +15,7 @@
 #include "machine/code_locations.h"
 #include "host/files/png_writer.h"
 #include "machine/program_end.h"
+#include "options/start_settings.h"
 #include "render_options.h"
 #include "render_reports.h"
 #include "setup/setup_file.h"
@@ -22,12 +23,13 @@
 namespace starchart::render {
 namespace {
 
-int Render(const RenderOptions& options) {
+int Render(const RenderOptions& options, const StartSettings& start) {
     // In the program's own order: the catalogue, then the setup.
     const StarTable stars = ReadStarCatalogueFile(options.directory / "STARS.DAT");
     SetupFields fields;
     ObserverValues values;
     LoadSetup(options.directory / "SETUP", fields, values);
+    ApplyStartSettings(start, fields, values);
 
     Machine machine;
     ViewGeometry geometry;
@@ -60,15 +62,22 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const render::ParsedOptions parsed = render::ParseRenderOptions(arguments);
     if (!parsed.error.empty()) {
-        std::cerr << "starchart-render: " << parsed.error << "\nTry 'starchart-render --help' for more.\n";
+        std::cerr << "starchart-render: " << parsed.error << " (see starchart-render --help)\n";
         return 2;
     }
     if (parsed.options.help) {
         std::cout << render::RenderUsage();
         return 0;
     }
+    StartSettings start;
     try {
-        return render::Render(parsed.options);
+        start = ResolveStartOptions(parsed.options.start);
+    } catch (const StartOptionError& refused) {
+        std::cerr << "starchart-render: " << refused.message << " (see starchart-render --help)\n";
+        return 2;
+    }
+    try {
+        return render::Render(parsed.options, start);
     } catch (const ProgramEnd& end) {
         std::cerr << end.report() << '\n';
         return end.exitCode();

@@ -1,6 +1,9 @@
 #include "render_options.h"
 
 #include <charconv>
+#include <utility>
+
+#include <CLI/CLI.hpp>
 
 #include "chart/chart_picture.h"
 
@@ -20,70 +23,71 @@ bool ParseWhole(std::string_view text, long minimum, long maximum, long& value) 
 ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments) {
     ParsedOptions parsed;
     RenderOptions& options = parsed.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view name = arguments[i];
-        // "--out=chart.png" and "--out chart.png" alike.
-        std::optional<std::string_view> attached;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
-            attached = name.substr(equals + 1);
-            name = name.substr(0, equals);
+    std::string directory, picture, table, scale;
+    std::vector<std::string> identify;
+    CLI::App app;
+    app.set_help_flag();
+    AddStartOptions(app, options.start);
+    app.add_option("--dir", directory);
+    app.add_option("--out", picture);
+    app.add_option("--scale", scale);
+    app.add_option("--table", table);
+    app.add_flag("--print-setup", options.printSetup)->disable_flag_override();
+    app.add_option("--identify", identify)->expected(2);
+    app.add_flag("--help,-h", options.help)->disable_flag_override();
+    // As before the shared options came: an option given twice takes its last value.
+    for (const char* name : {"--dir", "--out", "--scale", "--table", "--print-setup", "--help"}) {
+        app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    if (auto error = ParseArguments(app, arguments)) {
+        parsed.error = std::move(*error);
+        return parsed;
+    }
+    auto given = [&](const char* name) { return app.count(name) != 0; };
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (const auto& [name, text] : {std::pair{"--dir", &directory}, {"--out", &picture}, {"--table", &table}}) {
+        if (given(name) && text->empty()) return fail(std::string(name) + " needs a path");
+    }
+    if (given("--dir")) options.directory = directory;
+    if (given("--out")) {
+        options.picture = picture;
+        options.pictureAsked = true;
+    }
+    if (given("--table")) options.table = table;
+    if (given("--scale")) {
+        long value = 0;
+        if (!ParseWhole(scale, 1, kLargestPictureScale, value)) {
+            return fail("--scale needs a whole number from 1 to " + std::to_string(kLargestPictureScale));
         }
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (attached) return attached;
-            if (i + 1 < arguments.size()) return arguments[++i];
-            return std::nullopt;
-        };
-        auto fail = [&](std::string message) {
-            parsed.error = std::move(message);
-            return parsed;
-        };
-
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else if (name == "--print-setup") {
-            options.printSetup = true;
-        } else if (name == "--dir" || name == "--out" || name == "--table") {
-            const auto text = value();
-            if (!text || text->empty()) return fail(std::string(name) + " needs a path");
-            if (name == "--dir") options.directory = std::filesystem::path(*text);
-            if (name == "--out") {
-                options.picture = std::filesystem::path(*text);
-                options.pictureAsked = true;
-            }
-            if (name == "--table") options.table = std::filesystem::path(*text);
-        } else if (name == "--scale") {
-            const auto text = value();
-            long scale = 0;
-            if (!text || !ParseWhole(*text, 1, kLargestPictureScale, scale)) {
-                return fail("--scale needs a whole number from 1 to " + std::to_string(kLargestPictureScale));
-            }
-            options.scale = static_cast<int>(scale);
-        } else if (name == "--identify") {
-            if (attached) return fail("--identify takes two numbers: --identify X Y");
-            long x = 0, y = 0;
-            if (i + 2 >= arguments.size() || !ParseWhole(arguments[i + 1], -32768, 32767, x) ||
-                !ParseWhole(arguments[i + 2], -32768, 32767, y)) {
-                return fail("--identify needs a column and a row: --identify X Y");
-            }
-            options.identify = Point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-            i += 2;
-        } else {
-            return fail("unknown option " + std::string(arguments[i]));
+        options.scale = static_cast<int>(value);
+    }
+    if (given("--identify")) {
+        long x = 0, y = 0;
+        if (!ParseWhole(identify.at(0), -32768, 32767, x) || !ParseWhole(identify.at(1), -32768, 32767, y)) {
+            return fail("--identify needs a column and a row: --identify X Y");
         }
-        if (attached && (name == "--help" || name == "-h" || name == "--print-setup")) {
-            return fail(std::string(name) + " takes no value");
-        }
+        options.identify = Point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }
     return parsed;
 }
 
 std::string RenderUsage() {
+    CLI::App app;
+    app.set_help_flag();
+    StartOptions unused;
+    AddStartOptions(app, unused);
     return R"(Usage: starchart-render [OPTION]...
 Draws the star chart that starchart's "plot stars" draws, from the STARS.DAT and SETUP
 in the current directory, and writes it as a PNG picture. SETUP is normalised as the
 program does when it loads it, so the chart is the program's, pixel for pixel.
 
-Options:
+Setup options, applied as if typed into the menu once SETUP is loaded (--print-setup
+shows the result):
+)" + OptionsHelp(app) + R"(
+Output options:
   --dir DIR         read STARS.DAT and SETUP from DIR instead
   --out FILE        write the picture to FILE (default chart.png)
   --scale N         1 (the default) gives the 320x200 chart as it is; N from 2 to 16 gives

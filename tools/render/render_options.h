@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "options/start_options.h"
+
 namespace starchart::render {
 
 struct Point {
@@ -24,6 +26,7 @@ struct RenderOptions {
     bool printSetup = false;
     std::optional<Point> identify;
     bool help = false;
+    StartOptions start;  // what the options set in the setup once it is loaded
 
     // The picture is written when asked for, or when nothing else is.
     bool writesPicture() const { return pictureAsked || (!table && !printSetup && !identify); }

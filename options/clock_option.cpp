@@ -1,0 +1,123 @@
+#include "options/clock_option.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "setup/normalisers.h"
+#include "setup/setup_fields.h"
+
+namespace starchart {
+
+namespace {
+
+using std::chrono::seconds;
+
+// The label NormaliseTimeZone writes for an offset, and whether typing that label gives
+// the offset back: the normaliser's own table decides which offsets the setup can hold.
+std::optional<std::string> ZoneLabel(int zoneHours, bool daylight) {
+    SetupFields fields;
+    ObserverValues values;
+    // A letter the normaliser does not know keeps the offset in force and writes its label;
+    // "D" after it steps back one hour first, to the daylight label.
+    values.zoneHours = static_cast<std::int16_t>(daylight ? zoneHours + 1 : zoneHours);
+    fields.zoneText = daylight ? "XD" : "X";
+    NormaliseTimeZone(fields, values);
+    const std::string label(fields.zoneText.view());
+    SetupFields typed;
+    typed.zoneText = label;
+    ObserverValues check;
+    NormaliseTimeZone(typed, check);
+    if (check.zoneHours != zoneHours) return std::nullopt;
+    return label;
+}
+
+std::string Padded(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+}  // namespace
+
+std::optional<TimeText> ReadTimeText(std::string_view text) {
+    std::string normal(text);
+    if (normal.size() > 10 && (normal[10] == 'T' || normal[10] == 't')) normal[10] = ' ';
+    std::optional<seconds> offset;
+    if (!normal.empty() && (normal.back() == 'Z' || normal.back() == 'z')) {
+        normal.back() = '+';
+        normal += "00:00";
+    }
+    const bool hasOffset = normal.size() > 16 && (normal.find('+', 16) != std::string::npos ||
+                                                  normal.find('-', 16) != std::string::npos);
+    for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M"}) {
+        std::istringstream stream(normal);
+        date::local_seconds clock;
+        std::chrono::minutes parsedOffset{0};
+        if (hasOffset) {
+            date::from_stream(stream, (std::string(format) + "%Ez").c_str(), clock, static_cast<std::string*>(nullptr), &parsedOffset);
+        } else {
+            date::from_stream(stream, format, clock);
+        }
+        if (stream.fail() || stream.peek() != std::char_traits<char>::eof()) continue;
+        if (hasOffset) offset = parsedOffset;
+        return TimeText{clock, offset};
+    }
+    return std::nullopt;
+}
+
+ClockReading ReadingIn(date::sys_seconds instant, const date::time_zone& zone) {
+    const date::sys_info info = zone.get_info(instant);
+    return {instant, info.offset, info.save != std::chrono::minutes(0)};
+}
+
+ClockReading ReadingOf(const TimeText& time, const date::time_zone& zone) {
+    if (!time.offset) {
+        // A clock time skipped or repeated at a change of the zone's clocks is taken as the
+        // earlier moment.
+        return ReadingIn(zone.to_sys(time.clock, date::choose::earliest), zone);
+    }
+    const date::sys_seconds instant{time.clock.time_since_epoch() - *time.offset};
+    ClockReading reading = ReadingIn(instant, zone);
+    if (reading.offset != *time.offset) reading = {instant, *time.offset, false};
+    return reading;
+}
+
+const date::time_zone& MachineZone() {
+    if (const char* tz = std::getenv("TZ"); tz != nullptr && *tz != '\0') {
+        std::string_view name(tz);
+        if (name.front() == ':') name.remove_prefix(1);
+        try {
+            return *date::locate_zone(name);
+        } catch (const std::runtime_error&) {
+            // A POSIX rule rather than a zone's name: the system's zone then.
+        }
+    }
+    return *date::current_zone();
+}
+
+std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {
+    seconds offset = reading.offset;
+    std::optional<std::string> label;
+    if (offset % std::chrono::hours(1) == seconds(0)) {
+        const int zoneHours = static_cast<int>(-offset / std::chrono::hours(1));
+        label = ZoneLabel(zoneHours, reading.daylight);
+        if (!label) label = ZoneLabel(zoneHours, !reading.daylight);
+    }
+    if (!label) {
+        offset = seconds(0);
+        label = "GMT";
+    }
+    const date::local_seconds clock{reading.instant.time_since_epoch() + offset};
+    const date::local_days day = date::floor<date::days>(clock);
+    const date::year_month_day ymd{day};
+    const int year = static_cast<int>(ymd.year());
+    if (year < 1950 || year > 2049) return std::nullopt;
+    const date::hh_mm_ss<seconds> time{clock - day};
+    const unsigned hour = static_cast<unsigned>(time.hours().count());
+    const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    ClockTexts texts;
+    texts.dateText = std::to_string(static_cast<unsigned>(ymd.month())) + '/' +
+                     std::to_string(static_cast<unsigned>(ymd.day())) + '/' + Padded(static_cast<unsigned>(year % 100));
+    texts.timeText = Padded(hour12) + ':' + Padded(static_cast<unsigned>(time.minutes().count())) +
+                     (hour < 12 ? " AM" : " PM");
+    texts.zoneText = *label;
+    return texts;
+}
+
+}  // namespace starchart

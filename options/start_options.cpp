@@ -1,0 +1,77 @@
+#include "options/start_options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace starchart {
+
+void AddStartOptions(CLI::App& app, StartOptions& options) {
+    CLI::Option* now = app.add_flag("--now", options.now,
+                 "the date and time of the system clock\n"
+                 "example: --now")
+        ->disable_flag_override();
+    CLI::Option* time = app.add_option("--time", options.time,
+                   "a date and time, YYYY-MM-DD HH:MM[:SS], with an offset (+01:00, -05:00, Z)\n"
+                   "or else in this machine's zone (TZ, /etc/localtime)\n"
+                   "example: --time '2027-03-14 21:30'")
+        ->type_name("TIME");
+    now->excludes(time);
+    CLI::Option* latitude = app.add_option("--lat", options.latitude,
+                   "latitude in degrees, north positive, or with N or S\n"
+                   "example: --lat 48.85, --lat 33.87S")
+        ->type_name("DEG");
+    CLI::Option* longitude = app.add_option("--lon", options.longitude,
+                   "longitude in degrees, east positive, or with E or W\n"
+                   "example: --lon 2.35, --lon 74.0W")
+        ->type_name("DEG");
+    app.add_option("--look", options.look,
+                   "look toward azimuth AZ (degrees from north through east) at altitude ALT\n"
+                   "(degrees above the horizon, 0 to 90)\n"
+                   "example: --look 180 30")
+        ->type_name("AZ ALT")
+        ->expected(2);
+    CLI::Option* zoom = app.add_option("--zoom", options.zoom,
+                   "zoom from 0.1 (widest) to 10\n"
+                   "example: --zoom 2")
+        ->type_name("Z");
+    // An option given twice takes its last value, as a later word on a command line corrects
+    // an earlier one.
+    for (CLI::Option* option : {now, time, latitude, longitude, zoom}) {
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+}
+
+std::string OptionsHelp(const CLI::App& app) {
+    constexpr std::size_t kDescriptionColumn = 22;
+    std::string text;
+    for (const CLI::Option* option : app.get_options()) {
+        std::string head = "  " + option->get_name();
+        if (const std::string type = option->get_type_name(); !type.empty() && option->get_type_size() != 0) {
+            head += ' ' + type;
+        }
+        const std::string indent(kDescriptionColumn, ' ');
+        if (head.size() + 2 > kDescriptionColumn) {
+            text += head + '\n' + indent;
+        } else {
+            text += head + std::string(kDescriptionColumn - head.size(), ' ');
+        }
+        for (const char c : option->get_description()) {
+            text += c;
+            if (c == '\n') text += indent;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<std::string> ParseArguments(CLI::App& app, const std::vector<std::string_view>& arguments) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace starchart

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace starchart {
+
+// The start-up options of starchart, starchart-term and starchart-render, as given on the
+// command line and not yet checked. Each one present sets setup fields as if typed into the
+// menu right after SETUP is loaded.
+struct StartOptions {
+    bool now = false;
+    std::optional<std::string> time;       // "2027-01-15 21:00", offset optional
+    std::optional<std::string> latitude;   // "48.85", "33.87S"
+    std::optional<std::string> longitude;  // east positive: "2.35", "74.0W"
+    std::vector<std::string> look;         // azimuth and altitude, or nothing
+    std::optional<std::string> zoom;
+
+    bool any() const { return now || time || latitude || longitude || !look.empty() || zoom; }
+};
+
+// Adds the shared options to a program's parser: the one definition all three programs use,
+// so a new option shows up in each of them, in --help too. Each description ends with an
+// example.
+void AddStartOptions(CLI::App& app, StartOptions& options);
+
+// The option lines of --help for every option of app, in the order they were added.
+std::string OptionsHelp(const CLI::App& app);
+
+// Parses arguments (without the program's name) into the options app was given. Returns
+// the reason when they cannot be used, one line naming the option, or nothing.
+std::optional<std::string> ParseArguments(CLI::App& app, const std::vector<std::string_view>& arguments);
+
+}  // namespace starchart

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "catalogue/star_table.h"
+#include "options/start_options.h"
+#include "setup/setup_fields.h"
+
+namespace starchart {
+
+// What the start-up options set: the texts a user would type into the menu's fields.
+struct StartSettings {
+    std::optional<std::string> latitudeText;
+    std::optional<std::string> longitudeText;
+    std::optional<std::string> dateText;
+    std::optional<std::string> timeText;
+    std::optional<std::string> zoneText;
+    std::optional<std::string> azimuthText;
+    std::optional<std::string> altitudeText;
+    std::optional<std::string> zoomText;
+
+    bool any() const {
+        return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
+               zoomText;
+    }
+};
+
+// A value an option cannot take, told in one line that names the option and the form it
+// takes.
+struct StartOptionError {
+    std::string message;
+};
+
+// Checks and converts the options; nothing is read from the files. Throws StartOptionError.
+StartSettings ResolveStartOptions(const StartOptions& options);
+
+// Types the texts into the fields after SETUP is loaded, each followed by its field's
+// normaliser, in field order, as the menu does for an edit.
+void ApplyStartSettings(const StartSettings& settings, SetupFields& fields, ObserverValues& values);
+
+// The text of a number that a field of capacity characters can hold, with as many decimals
+// as fit (at most three): 48.8566 in four characters is "48.9", -33.87 is "-34".
+std::string TypedNumber(double value, std::size_t capacity);
+
+}  // namespace starchart
