@@ -10,28 +10,14 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/projection.h"
 #include "machine/graphics.h"
+#include "evening_view.h"
 #include "uniform_sky.h"
 
 namespace {
 
 using namespace starchart;
 
-// South from latitude 40, 30 degrees up, on a December evening.
-ObserverValues EveningView(double zoom) {
-    ObserverValues values;
-    values.latitude = 40;
-    values.longitude = 75.2;
-    values.month = 12;
-    values.day = 25;
-    values.year = 88;
-    values.hour = 21;
-    values.minute = 30;
-    values.zoneHours = 5;
-    values.azimuth = 180;
-    values.altitude = 30;
-    values.zoom = zoom;
-    return values;
-}
+using bench::EveningView;
 
 const StarTable& BundledCatalogue() {
     static const StarTable table = [] {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "machine/code_locations.h"
 #include "machine/program_end.h"
 #include "text/number_conversions.h"
-#include "text/text_rules.h"
 
 namespace starchart {
 
@@ -27,8 +27,57 @@ constexpr double kRadiansPerDegree = 0.0174532925;  // pi / 180
 // A catalogue of ordinary size comes in one or two reads; the memory stays fixed for any file.
 constexpr std::size_t kReadPieceSize = 64 * 1024;
 
+// Below this, working out every sine costs less than making the cache.
+constexpr std::int32_t kStarsBeforeSineCache = 4096;
+
 // Only an exact "-" in a sign column negates; a blank, "+" or anything else does not.
-bool IsMinus(std::string_view line, int column) { return Substring(line, column, 1) == "-"; }
+bool IsMinus(std::string_view line, std::size_t column) { return line.size() >= column && line[column - 1] == '-'; }
+
+// The count characters from the 1-based position on, fewer where the line is shorter.
+std::string_view Column(std::string_view line, std::size_t position, std::size_t count) {
+    return position > line.size() ? std::string_view() : line.substr(position - 1, count);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole-number columns nearly always hold plain digits: those are added up on the spot,
+// which gives what the full rules give; anything else takes the full rules.
+double WholeColumn(std::string_view line, std::size_t position, std::size_t count) {
+    const std::string_view field = Column(line, position, count);
+    if (field.size() != count) return ParseInteger(field);
+    int value = 0;
+    for (const char c : field) {
+        if (!IsDigit(c)) return ParseInteger(field);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The same for the decimal columns: digits with at most one point, such as "7.2" or "0.65".
+// The digits as a whole number divided by a power of ten is a single correctly rounded
+// division of two exact values, so it is the nearest double to the decimal, as the full
+// rules' conversion is.
+double DecimalColumn(std::string_view line, std::size_t position, std::size_t count) {
+    const std::string_view field = Column(line, position, count);
+    if (field.size() != count) return ParseReal(field);
+    int value = 0;
+    int digits = 0;
+    double scale = 1;
+    bool seenPoint = false;
+    for (const char c : field) {
+        if (IsDigit(c)) {
+            value = value * 10 + (c - '0');
+            ++digits;
+            if (seenPoint) scale *= 10;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return ParseReal(field);
+        }
+    }
+    if (digits == 0) return ParseReal(field);
+    return value / scale;
+}
 
 // A file descriptor that is closed on the way out of a failure; the normal path closes
 // it itself, so that a failing close is reported.
@@ -48,6 +97,14 @@ private:
     int descriptor_;
 };
 
+std::size_t CountLineEnds(std::string_view data) {
+    std::size_t count = 0;
+    for (std::size_t at = data.find(kCarriageReturn); at != std::string_view::npos; at = data.find(kCarriageReturn, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
 long ReadSome(int descriptor, void* buffer, std::size_t count) { return ::read(descriptor, buffer, count); }
 int Close(int descriptor) { return ::close(descriptor); }
@@ -57,55 +114,83 @@ int Close(int descriptor) { return ::close(descriptor); }
 StarRecord ConvertStarLine(std::string_view line) {
     line = line.substr(0, kStarLineColumns);
     StarRecord star;
-    star.code = Substring(line, 1, 6);
+    star.code = line.substr(0, 6);
 
-    const double hours = ParseInteger(Substring(line, 8, 2));
-    const double tenthsOfMinutes = ParseInteger(Substring(line, 10, 3));
+    const double hours = WholeColumn(line, 8, 2);
+    const double tenthsOfMinutes = WholeColumn(line, 10, 3);
     star.rightAscension = (hours + tenthsOfMinutes / 600) * kRadiansPerHour;
 
     // The sign belongs to degrees and minutes together: "-0030" is half a degree south.
-    const double degrees = ParseInteger(Substring(line, 14, 2));
-    const double arcMinutes = ParseInteger(Substring(line, 16, 2));
+    const double degrees = WholeColumn(line, 14, 2);
+    const double arcMinutes = WholeColumn(line, 16, 2);
     star.declination = (degrees + arcMinutes / 60) * kRadiansPerDegree;
     if (IsMinus(line, 13)) star.declination = -star.declination;
 
-    star.magnitude = ParseReal(Substring(line, 20, 3));
+    star.magnitude = DecimalColumn(line, 20, 3);
     if (IsMinus(line, 19)) star.magnitude = -star.magnitude;
 
-    star.colourIndex = ParseReal(Substring(line, 25, 4));
+    star.colourIndex = DecimalColumn(line, 25, 4);
     if (IsMinus(line, 24)) star.colourIndex = -star.colourIndex;
     return star;
 }
 
+void StarCatalogueReader::add(const StarRecord& star) {
+    if (sines_ == nullptr) {
+        if (table_.starCount() < kStarsBeforeSineCache) return table_.add(star);
+        sines_ = std::make_unique<SineCache>();
+    }
+    const SineCache::SineCosine rightAscension = sines_->of(star.rightAscension);
+    const SineCache::SineCosine declination = sines_->of(star.declination);
+    table_.add(star, {rightAscension.sine, rightAscension.cosine, declination.sine, declination.cosine});
+}
+
 void StarCatalogueReader::endLine() {
-    table_.add(ConvertStarLine(std::string_view(line_.data(), lineLength_)));
+    add(ConvertStarLine(std::string_view(line_.data(), lineLength_)));
     lineLength_ = 0;
 }
 
+void StarCatalogueReader::keep(std::string_view part) {
+    // Past column 28 nothing counts until the line's end or Ctrl-Z.
+    const std::size_t count = std::min(part.size(), line_.size() - lineLength_);
+    std::copy_n(part.data(), count, line_.data() + lineLength_);
+    lineLength_ += count;
+    state_ = State::InLine;
+}
+
 void StarCatalogueReader::feed(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size() && state_ != State::Ended; ++i) {
-        const char c = bytes[i];
+    if (state_ == State::Ended) return;
+    const std::size_t endOfData = bytes.find(kEndOfData);
+    const std::string_view data = bytes.substr(0, endOfData);
+    std::size_t i = 0;
+    while (i < data.size()) {
         if (state_ == State::AfterCarriageReturn) {
             state_ = State::LineStart;
-            if (c == kLineFeed) continue;
-        }
-        if (c == kEndOfData) {
-            // A line cut short by Ctrl-Z is still a star; Ctrl-Z at a line start adds none.
-            if (state_ == State::InLine) endLine();
-            state_ = State::Ended;
-        } else if (c == kCarriageReturn) {
-            endLine();
-            state_ = State::AfterCarriageReturn;
-        } else {
-            state_ = State::InLine;
-            if (lineLength_ < line_.size()) {
-                line_[lineLength_++] = c;
-            } else {
-                // Past column 28 nothing counts until the line's end or Ctrl-Z.
-                const std::size_t end = bytes.find_first_of(std::string_view("\x0D\x1A", 2), i);
-                i = (end == std::string_view::npos ? bytes.size() : end) - 1;
+            if (data[i] == kLineFeed) {
+                ++i;
+                continue;
             }
         }
+        const std::size_t lineEnd = data.find(kCarriageReturn, i);
+        if (lineEnd == std::string_view::npos) {
+            keep(data.substr(i));
+            break;
+        }
+        // A line that lies whole in these bytes is converted where it lies; only one begun
+        // in an earlier piece was gathered.
+        const std::string_view line = data.substr(i, lineEnd - i);
+        if (state_ == State::InLine) {
+            keep(line);
+            endLine();
+        } else {
+            add(ConvertStarLine(line));
+        }
+        state_ = State::AfterCarriageReturn;
+        i = lineEnd + 1;
+    }
+    if (endOfData != std::string_view::npos) {
+        // A line cut short by Ctrl-Z is still a star; Ctrl-Z at a line start adds none.
+        if (state_ == State::InLine) endLine();
+        state_ = State::Ended;
     }
 }
 
@@ -116,6 +201,8 @@ void StarCatalogueReader::finish() {
 
 StarTable ReadStarCatalogue(std::string_view bytes) {
     StarTable table;
+    const std::string_view data = bytes.substr(0, bytes.find(kEndOfData));
+    table.reserve(CountLineEnds(data) + 1);
     StarCatalogueReader reader(table);
     reader.feed(bytes);
     reader.finish();
@@ -127,22 +214,20 @@ const HostFileCalls& SystemFileCalls() {
     return calls;
 }
 
-StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls,
-                                const std::function<void()>& whileReading) {
-    OpenFile file(calls, calls.openForReading(path.c_str()));
-    if (file.descriptor() < 0) StopWithFileError(errno, code_locations::kOpenStarCatalogue, path);
-    // A FIFO or a device can go on for ever; a regular file ends.
-    struct stat status {};
-    const bool mayNeverEnd = ::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode);
-    auto takeInterruptions = [&] {
+namespace {
+
+// Reads the file piece by piece into piece and hands each to take, until the end of the file
+// or until take returns false. A file that may never end calls whileReading after every
+// piece, and any file after a read a signal interrupted, so that the program can be
+// stopped meanwhile.
+template <class Take>
+void ReadPieces(const HostFileCalls& calls, int descriptor, const std::filesystem::path& path, bool mayNeverEnd,
+                const std::function<void()>& whileReading, std::vector<char>& piece, Take&& take) {
+    const auto takeInterruptions = [&] {
         if (whileReading) whileReading();
     };
-
-    StarTable table;
-    StarCatalogueReader reader(table);
-    std::vector<char> piece(kReadPieceSize);
-    while (!reader.ended()) {
-        const long count = calls.read(file.descriptor(), piece.data(), piece.size());
+    for (;;) {
+        const long count = calls.read(descriptor, piece.data(), piece.size());
         if (count < 0) {
             if (errno == EINTR) {
                 takeInterruptions();
@@ -150,10 +235,45 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
             }
             StopWithFileError(errno, code_locations::kReadStarCatalogue, path);
         }
-        if (count == 0) break;
-        reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+        if (count == 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(count)))) return;
         if (mayNeverEnd) takeInterruptions();
     }
+}
+
+// The number of lines of a regular file, from a first pass that only looks for line ends,
+// so that the table is sized once; 0 when the file cannot be read again from its start.
+std::size_t CountLinesAhead(const HostFileCalls& calls, int descriptor, const std::filesystem::path& path,
+                            const std::function<void()>& whileReading, std::vector<char>& piece) {
+    std::size_t lineEnds = 0;
+    ReadPieces(calls, descriptor, path, false, whileReading, piece, [&](std::string_view bytes) {
+        const std::size_t endOfData = bytes.find(kEndOfData);
+        lineEnds += CountLineEnds(bytes.substr(0, endOfData));
+        return endOfData == std::string_view::npos;
+    });
+    if (::lseek(descriptor, 0, SEEK_SET) != 0) return 0;
+    return lineEnds + 1;
+}
+
+}  // namespace
+
+StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls,
+                                const std::function<void()>& whileReading) {
+    OpenFile file(calls, calls.openForReading(path.c_str()));
+    if (file.descriptor() < 0) StopWithFileError(errno, code_locations::kOpenStarCatalogue, path);
+
+    // A FIFO or a device can go on for ever, and streams into a growing table; a regular
+    // file ends, and is read twice.
+    struct stat status {};
+    const bool mayNeverEnd = ::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode);
+
+    StarTable table;
+    std::vector<char> piece(kReadPieceSize);
+    if (!mayNeverEnd) table.reserve(CountLinesAhead(calls, file.descriptor(), path, whileReading, piece));
+    StarCatalogueReader reader(table);
+    ReadPieces(calls, file.descriptor(), path, mayNeverEnd, whileReading, piece, [&](std::string_view bytes) {
+        reader.feed(bytes);
+        return !reader.ended();
+    });
     reader.finish();
 
     if (calls.close(file.release()) != 0) StopWithFileError(errno, code_locations::kCloseStarCatalogue, path);

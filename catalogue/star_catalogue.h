@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "catalogue/sine_cache.h"
 #include "catalogue/star_table.h"
 
 namespace starchart {
@@ -33,11 +35,16 @@ public:
 private:
     enum class State { LineStart, InLine, AfterCarriageReturn, Ended };
     void endLine();
+    void add(const StarRecord& star);
+    // Adds part to the line begun, up to its 28 columns.
+    void keep(std::string_view part);
 
     StarTable& table_;
     State state_ = State::LineStart;
     std::array<char, kStarLineColumns> line_{};
     std::size_t lineLength_ = 0;
+    // Made once a catalogue is large enough to repeat its angles.
+    std::unique_ptr<SineCache> sines_;
 };
 
 // Reads the bytes of a whole STARS.DAT.

@@ -25,29 +25,33 @@ struct StarDirection {
     double cosDeclination = 1;
 };
 
+// The stars' directions as unit vectors in single precision, each coordinate in a row of its
+// own: x towards right ascension 0, y towards 6 hours, z towards the north pole. A chart's
+// first pass turns them all with one matrix, in vector code, to find the few stars that
+// may fall in its field.
+struct RoughDirections {
+    std::vector<float> x, y, z;
+};
+
 // The loaded catalogue, slots 1 to starCount() in file order. Sized to the file.
 class StarTable {
 public:
-    void reserve(std::size_t count) {
-        records_.reserve(count);
-        directions_.reserve(count);
-        rightAscensions_.reserve(count);
-    }
+    void reserve(std::size_t count);
     void add(const StarRecord& record);
+    // For a reader that has the sines and cosines of the star's angles at hand.
+    void add(const StarRecord& record, const StarDirection& direction);
 
     std::int32_t starCount() const { return static_cast<std::int32_t>(records_.size()); }
     // Slot index, 1 to starCount().
     const StarRecord& operator[](std::int32_t index) const { return records_[index - 1]; }
     const std::vector<StarRecord>& records() const { return records_; }
     const std::vector<StarDirection>& directions() const { return directions_; }
-    // The records' right ascensions in a row of their own, for loops that read nothing else
-    // of the records.
-    const std::vector<double>& rightAscensions() const { return rightAscensions_; }
+    const RoughDirections& roughDirections() const { return rough_; }
 
 private:
     std::vector<StarRecord> records_;
     std::vector<StarDirection> directions_;
-    std::vector<double> rightAscensions_;
+    RoughDirections rough_;
 };
 
 }  // namespace starchart

@@ -1,6 +1,5 @@
 #include "chart/projection.h"
 
-#include <bit>
 
 #include "chart/star_symbols.h"
 
@@ -11,54 +10,82 @@ StarProjection::StarProjection(const ViewGeometry& geometry)
       turn_{std::sin(geometry.siderealOffset), std::cos(geometry.siderealOffset), geometry.cosLatitude,
             geometry.sinLatitude, geometry.cosAzimuth, geometry.sinAzimuth, geometry.cosAltitude,
             geometry.sinAltitude, geometry.zoom},
-      turnLessTurn_(turn_) {
+      turnLessTurn_(turn_),
+      rough_(MakeRoughTurn(turn_)) {
     turnLessTurn_.sinOffset = std::sin(geometry.siderealOffset - kTwoPi);
     turnLessTurn_.cosOffset = std::cos(geometry.siderealOffset - kTwoPi);
 }
 
-// The block loop is also built for AVX2, taken where the processor has it: twice the stars
+StarProjection::RoughTurn StarProjection::MakeRoughTurn(const Turn& t) {
+    // The projection is linear in the direction up to its division by depth: the matrix's
+    // columns are where the three axes go.
+    struct Column {
+        double depth, left, top;
+    };
+    const auto turned = [&t](double x, double y, double z) {
+        const double a = y * t.cosOffset + x * t.sinOffset;  // sin(ra + offset) cos(dec)
+        const double b = x * t.cosOffset - y * t.sinOffset;  // cos(ra + offset) cos(dec)
+        const double north = z * t.cosLatitude - b * t.sinLatitude;
+        const double up = b * t.cosLatitude + z * t.sinLatitude;
+        const double left = (-a) * t.cosAzimuth + north * t.sinAzimuth;
+        const double back = (-north) * t.cosAzimuth - a * t.sinAzimuth;
+        return Column{(-back) * t.cosAltitude + up * t.sinAltitude, left, up * t.cosAltitude + back * t.sinAltitude};
+    };
+    const Column x = turned(1, 0, 0), y = turned(0, 1, 0), z = turned(0, 0, 1);
+    const auto f = [](double value) { return static_cast<float>(value); };
+    return {f(x.depth),
+            f(y.depth),
+            f(z.depth),
+            f(x.left),
+            f(y.left),
+            f(z.left),
+            f(x.top),
+            f(y.top),
+            f(z.top),
+            f(kDepthLimit - kRoughMargin),
+            f(t.zoom),
+            f(kFieldHalfWidth),
+            f((kFieldHalfWidth + t.zoom) * kRoughMargin),
+            f(kFieldHalfHeight),
+            f((kFieldHalfHeight + t.zoom) * kRoughMargin)};
+}
+
+// The first pass is also built for AVX2, taken where the processor has it: twice the stars
 // per instruction. (Clang 14 cannot clone a function that other files call, so only GCC does.)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
-int StarProjection::projectBlock(const StarDirection* directions, const double* rightAscensions, int count,
-                                 Block& block) const {
-    const double offset = geometry_.siderealOffset;
-    const Turn turn = turn_;
-    const double sinLessTurn = turnLessTurn_.sinOffset, cosLessTurn = turnLessTurn_.cosOffset;
-    double* __restrict depth = block.depth.data();
-    double* __restrict u = block.u.data();
-    double* __restrict v = block.v.data();
-    // 1 or 0; doubles keep the loop in vector code. Padded to whole groups of eight.
-    std::array<double, kBlockSize> keep;
+int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t first, int count,
+                                   Candidates& candidates) const {
+    const RoughTurn m = rough_;
+    const float* __restrict xs = rough.x.data() + first;
+    const float* __restrict ys = rough.y.data() + first;
+    const float* __restrict zs = rough.z.data() + first;
+    // All ones or 0; whole words keep the loop in vector code. Padded to whole groups of eight.
+    std::array<std::int32_t, kBlockSize> keep;
     for (int k = 0; k < count; ++k) {
-        // Each star is turned by the angle the direct formulas use: where its angle reaches
-        // 2 pi they take 6.283185307 off, a hair less than a turn.
-        Turn t = turn;
-        const bool reaches = rightAscensions[k] + offset >= kTwoPi;
-        t.sinOffset = reaches ? sinLessTurn : turn.sinOffset;
-        t.cosOffset = reaches ? cosLessTurn : turn.cosOffset;
-        const ViewPoint p = project(directions[k], t);
-        depth[k] = p.depth;
-        u[k] = p.u;
-        v[k] = p.v;
-        const bool near = (p.depth > kDepthLimit - kFirstPassMargin) &
-                          (std::fabs(p.u) < kFieldHalfWidth + kFirstPassMargin) &
-                          (std::fabs(p.v) < kFieldHalfHeight + kFirstPassMargin);
-        keep[k] = near ? 1.0 : 0.0;
+        const float x = xs[k], y = ys[k], z = zs[k];
+        const float depth = m.depthFromX * x + m.depthFromY * y + m.depthFromZ * z;
+        const float left = m.leftFromX * x + m.leftFromY * y + m.leftFromZ * z;
+        const float top = m.topFromX * x + m.topFromY * y + m.topFromZ * z;
+        // The field's limits multiplied out by depth: no division, and a star behind the
+        // viewer fails the depth test whatever the others give.
+        const bool near = (depth > m.depthLimit) & (m.zoom * std::fabs(left) < m.halfWidth * depth + m.widthMargin) &
+                          (m.zoom * std::fabs(top) < m.halfHeight * depth + m.heightMargin);
+        keep[static_cast<std::size_t>(k)] = near ? -1 : 0;
     }
-    for (int k = count; k < kBlockSize && k % 8 != 0; ++k) keep[k] = 0;
+    for (int k = count; k < kBlockSize && k % 8 != 0; ++k) keep[static_cast<std::size_t>(k)] = 0;
 
     // Most stars of a chart lie outside it: groups of eight without a candidate are passed
     // over at a glance.
     int found = 0;
     for (int group = 0; group < count; group += 8) {
-        std::uint64_t any = 0;  // the bits of the flags: or-ed in any order, unlike a sum
-        for (int k = group; k < group + 8; ++k) any |= std::bit_cast<std::uint64_t>(keep[k]);
+        std::int32_t any = 0;
+        for (int k = group; k < group + 8; ++k) any |= keep[static_cast<std::size_t>(k)];
         if (any == 0) continue;
         for (int k = group; k < group + 8 && k < count; ++k) {
-            block.candidates[static_cast<std::size_t>(found)] = k;
-            found += std::bit_cast<std::uint64_t>(keep[k]) != 0;
+            candidates[static_cast<std::size_t>(found)] = k;
+            found += keep[static_cast<std::size_t>(k)] & 1;
         }
     }
     return found;

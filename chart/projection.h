@@ -25,12 +25,14 @@ struct ScreenPosition {
     double y = 0;
 };
 
-// The projection of one chart. Each star's right ascension is turned by the sidereal offset
-// through the angle-addition formulas on the sines and cosines the table keeps, so a chart
-// costs no trigonometry per star. Those sums can differ from the sine of the summed angle in
-// the last bits; a star that close to a field limit or to a pixel edge is decided by the
-// formulas on its own angles instead, so every star is drawn and recorded exactly where the
-// direct computation puts it.
+// The projection of one chart. A first pass turns every star's rough direction with one
+// matrix in single precision and keeps, with a wide margin, the few that may fall in the
+// field. Those are placed from the sines and cosines the table keeps, each right ascension
+// turned by the sidereal offset through the angle-addition formulas, so a chart costs no
+// trigonometry per star. Those sums can differ from the sine of the summed angle in the last
+// bits; a star that close to a field limit or to a pixel edge is decided by the formulas on
+// its own angles instead, so every star is drawn and recorded exactly where the direct
+// computation puts it.
 class StarProjection {
 public:
     explicit StarProjection(const ViewGeometry& geometry);
@@ -60,19 +62,28 @@ private:
     // (1.2e-15 in depth, 8.6e-15 in u and v at zoom 10, 8.2e-12 of a pixel).
     static constexpr double kUnitMargin = 1e-10;  // depth and projection units
     static constexpr double kPixelMargin = 1e-7;  // screen columns and rows
-    // The first pass over a block keeps every star within this of the field as a candidate;
-    // wider than the unit margin, so the tests on the candidates alone draw the line.
-    static constexpr double kFirstPassMargin = 1e-6;
+
+    // The first pass keeps every star within this of the field, in depth and projection
+    // units: a hundred times what single precision can be off by (unit vectors and a
+    // matrix rounded to 24 bits, nine products summed: under 1e-6).
+    static constexpr double kRoughMargin = 1e-4;
+    // The matrix that takes a rough direction to depth, left and top, and the field's
+    // limits with the margin, as the first pass tests them: depth > depthLimit,
+    // zoom |left| < halfWidth depth + widthMargin, the same for top.
+    struct RoughTurn {
+        float depthFromX, depthFromY, depthFromZ;
+        float leftFromX, leftFromY, leftFromZ;
+        float topFromX, topFromY, topFromZ;
+        float depthLimit, zoom, halfWidth, widthMargin, halfHeight, heightMargin;
+    };
+    static RoughTurn MakeRoughTurn(const Turn& turn);
 
     // Stars are looked at a block at a time: a loop without branches that the compiler
-    // turns into vector code projects them all and finds the few that may be in the field.
+    // turns into vector code tests them all and finds the few that may be in the field.
     static constexpr int kBlockSize = 256;
-    struct Block {
-        std::array<double, kBlockSize> depth, u, v;       // every star, turned as the direct formulas turn it
-        std::array<std::int32_t, kBlockSize> candidates;  // offsets in the block, rising
-    };
-    // Projects count stars into block; returns how many candidates it found.
-    int projectBlock(const StarDirection* directions, const double* rightAscensions, int count, Block& block) const;
+    using Candidates = std::array<std::int32_t, kBlockSize>;  // offsets in the block, rising
+    // Tests count stars from first on; returns how many candidates it found.
+    int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
 
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
@@ -87,6 +98,7 @@ private:
     const ViewGeometry& geometry_;
     Turn turn_;            // by the offset
     Turn turnLessTurn_;    // by the offset less 6.283185307, for angles that reach it
+    RoughTurn rough_;
 };
 
 inline StarProjection::ViewPoint StarProjection::project(const StarDirection& star, const Turn& t) {
@@ -104,25 +116,32 @@ inline StarProjection::ViewPoint StarProjection::project(const StarDirection& st
     const double top = up * t.cosAltitude + back * t.sinAltitude;
     const double depth = (-back) * t.cosAltitude + up * t.sinAltitude;
     // Stars far from the view get a harmless divisor; every caller drops them.
-    const double scale = t.zoom / (depth > kDepthLimit - kFirstPassMargin ? depth : 1.0);
+    const double scale = t.zoom / (depth > kDepthLimit - kUnitMargin ? depth : 1.0);
     return {depth, left * scale, top * scale};
 }
 
 template <class InField>
 void StarProjection::forEachStarInField(const StarTable& stars, InField&& inField) const {
     const StarDirection* directions = stars.directions().data();
-    const double* rightAscensions = stars.rightAscensions().data();
     const StarRecord* records = stars.records().data();
     const std::int32_t count = stars.starCount();
-    Block block;
+    Candidates candidates;
+    std::array<ViewPoint, kBlockSize> points;
     for (std::int32_t first = 0; first < count; first += kBlockSize) {
         const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
-        const int found = projectBlock(directions + first, rightAscensions + first, inBlock, block);
+        const int found = findCandidates(stars.roughDirections(), first, inBlock, candidates);
+        // The candidates are projected in a loop of their own, without branches, so that one
+        // star's divisions overlap the next star's; the tests follow.
         for (int c = 0; c < found; ++c) {
-            const int k = block.candidates[static_cast<std::size_t>(c)];
-            const std::int32_t i = first + k;
-            const auto at = static_cast<std::size_t>(k);
-            const ViewPoint p{block.depth[at], block.u[at], block.v[at]};
+            const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
+            // Each star is turned by the angle the direct formulas use: where its angle
+            // reaches 2 pi they take 6.283185307 off, a hair less than a turn.
+            const bool reaches = records[i].rightAscension + geometry_.siderealOffset >= kTwoPi;
+            points[static_cast<std::size_t>(c)] = project(directions[i], reaches ? turnLessTurn_ : turn_);
+        }
+        for (int c = 0; c < found; ++c) {
+            const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
+            const ViewPoint p = points[static_cast<std::size_t>(c)];
             // The tests are combined without branches: almost every candidate is in the field
             // and trusted, so the two branches below are taken the same way nearly always.
             const bool inside = (p.depth > kDepthLimit - kUnitMargin) &

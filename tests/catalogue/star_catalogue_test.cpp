@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalogue_test_support.h"
+#include "text/number_conversions.h"
 
 namespace starchart {
 namespace {
@@ -162,6 +164,50 @@ TEST(ConvertStarLine, ReadsOnlyTheFirst28ColumnsAndOnlyAnExactMinus) {
     EXPECT_DOUBLE_EQ(blanks.declination, -(1 + 3.0 / 60) * kRadiansPerDegree);
     EXPECT_DOUBLE_EQ(blanks.magnitude, 0.5);
     EXPECT_DOUBLE_EQ(blanks.colourIndex, 0.1);
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Plain digits are converted by a shortcut; every spelling of a column must still give, to
+// the bit, what the general conversions give for that column's text.
+TEST(ConvertStarLine, EachColumnGivesWhatTheGeneralConversionsGive) {
+    const char* const magnitudes[] = {"7.2", "0.0", "9.9", "1.4", "12.", ".5 ", "123", "1E1", " .5", "1. ",
+                                      "..1", "   ", "+.1", "0.1", "3.3", "-.0"};
+    const char* const colours[] = {"0.00", "1.16", "0.65", "9.99", "0.01", "1.23", "12.3", ".125", "1234",
+                                   "0.1 ", "1e-2", "-0.0", "2.5.", "0.30", "0.07", "1.10"};
+    const char* const wholes[] = {"06451", "23599", "00000", " 5  7", "1x451", "-1-12", "$A$FF", "99999"};
+    for (const char* magnitude : magnitudes) {
+        for (const char* colour : colours) {
+            for (const char* whole : wholes) {
+                const std::string line = std::string("ALPCMA ") + whole + "-" + std::string(whole).substr(1, 4) +
+                                         "  " + magnitude + "  " + colour;
+                SCOPED_TRACE(line);
+                ASSERT_EQ(line.size(), kStarLineColumns);
+                const StarRecord star = ConvertStarLine(line);
+                const double hours = ParseInteger(line.substr(7, 2));
+                const double tenths = ParseInteger(line.substr(9, 3));
+                const double degrees = ParseInteger(line.substr(13, 2));
+                const double minutes = ParseInteger(line.substr(15, 2));
+                EXPECT_TRUE(SameBits(star.rightAscension, (hours + tenths / 600) * kRadiansPerHour));
+                EXPECT_TRUE(SameBits(star.declination, -((degrees + minutes / 60) * kRadiansPerDegree)));
+                EXPECT_TRUE(SameBits(star.magnitude, ParseReal(magnitude)));
+                EXPECT_TRUE(SameBits(star.colourIndex, ParseReal(colour)));
+            }
+        }
+    }
+    // A line that ends inside a column gives that column's first characters to the rules.
+    for (std::size_t length = 0; length <= kStarLineColumns; ++length) {
+        const std::string line = std::string("ALPCMA 06451-1643  1.4  0.65").substr(0, length);
+        SCOPED_TRACE(line);
+        const StarRecord star = ConvertStarLine(line);
+        const auto column = [&](std::size_t at, std::size_t count) {
+            return at > line.size() ? std::string() : line.substr(at, count);
+        };
+        EXPECT_TRUE(SameBits(star.magnitude, ParseReal(column(19, 3))));
+        EXPECT_TRUE(SameBits(star.colourIndex, ParseReal(column(24, 4))));
+        EXPECT_TRUE(SameBits(star.rightAscension,
+                             (ParseInteger(column(7, 2)) + ParseInteger(column(9, 3)) / 600.0) * kRadiansPerHour));
+    }
 }
 
 TEST(StarCatalogueReader, GivesTheSameStarsHoweverTheBytesArePieced) {

@@ -14,6 +14,7 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "machine/program_end.h"
+#include "text/number_conversions.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace starchart::fuzz {
@@ -69,6 +70,18 @@ void CheckConvertedLine(std::string_view line, const StarRecord& star) {
     FUZZ_CHECK(std::isfinite(star.magnitude) && std::fabs(star.magnitude) <= 9e9,
                Printable(line) + " gave " + Describe(star));
     FUZZ_CHECK(std::isfinite(star.colourIndex) && std::fabs(star.colourIndex) <= 1.8e38,
+               Printable(line) + " gave " + Describe(star));
+    // Each column gives what the general conversions give for its text.
+    const auto column = [&](std::size_t position, std::size_t count) {
+        return position > columns.size() ? std::string_view() : columns.substr(position - 1, count);
+    };
+    const auto negated = [&](std::size_t position, double value) { return column(position, 1) == "-" ? -value : value; };
+    const double hours = ParseInteger(column(8, 2)), tenths = ParseInteger(column(10, 3));
+    const double degrees = ParseInteger(column(14, 2)), minutes = ParseInteger(column(16, 2));
+    FUZZ_CHECK(SameBits(star.rightAscension, (hours + tenths / 600) * 0.2617993878) &&
+                   SameBits(star.declination, negated(13, (degrees + minutes / 60) * 0.0174532925)) &&
+                   SameBits(star.magnitude, negated(19, ParseReal(column(20, 3)))) &&
+                   SameBits(star.colourIndex, negated(24, ParseReal(column(25, 4)))),
                Printable(line) + " gave " + Describe(star));
     // Anything after column 28 is never looked at.
     FUZZ_CHECK(SameStar(star, ConvertStarLine(columns)), Printable(line));
