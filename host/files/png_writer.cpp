@@ -35,10 +35,9 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = kPalette.size();
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width, colours.data()) == 0) {
-        throw std::runtime_error(std::string("PNG encoding failed: ") + image.message);
-    }
+    // Encoded once, into room for the largest file such a picture can make (a little more
+    // than its pixels), then cut to the size written.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> bytes(size);
     if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), width, colours.data()) == 0) {
         throw std::runtime_error(std::string("PNG encoding failed: ") + image.message);
