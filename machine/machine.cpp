@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "machine/program_end.h"
@@ -27,6 +28,10 @@ bool Machine::pumpInput(std::chrono::milliseconds timeout) {
     // No one can ever type: the program would wait for ever.
     if (backend_ == nullptr) throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
 
+    if (emptyWaits_ >= kEmptyWaitsBeforeIdle && std::chrono::steady_clock::now() - firstEmptyWait_ >= idleAfter) {
+        timeout = std::max(timeout, kIdleWait);
+    }
+
     // A polling loop asks every few milliseconds; the screen need not be shown more often
     // than a display frame, but a real wait always shows the latest screen first.
     const auto frame = backend_->minimumFrameInterval();
@@ -35,7 +40,11 @@ bool Machine::pumpInput(std::chrono::milliseconds timeout) {
     }
 
     std::optional<InputEvent> event = backend_->waitForInput(timeout);
-    if (!event) return false;
+    if (!event) {
+        if (emptyWaits_++ == 0) firstEmptyWait_ = std::chrono::steady_clock::now();
+        return false;
+    }
+    emptyWaits_ = 0;
     std::visit(
         [this](const auto& e) {
             using E = std::decay_t<decltype(e)>;

@@ -97,12 +97,25 @@ public:
     bool hasPointer() const { return backend_ != nullptr && backend_->hasPointer(); }
 
     // A write to video memory: it is shown no later than the next wait for input.
-    void touch() { screenChanged_ = true; }
+    void touch() {
+        screenChanged_ = true;
+        emptyWaits_ = 0;
+    }
 
     // Shows what changed, then takes at most one event from the backend, waiting at most
     // timeout: keys go to the key buffer, mouse states replace the mouse, a break sets the
     // flag, a close ends the program with exit code 255. Returns whether an event came.
+    // A program that keeps asking with nothing written and nothing come in between can only
+    // go round the same loop until the next event: as an emulator halts an idle processor,
+    // the machine then waits in the backend for that event, however short the timeout.
     bool pumpInput(std::chrono::milliseconds timeout);
+
+    // Empty waits in a row, with nothing written, before the machine waits for the next
+    // event, and how long they must have gone on.
+    static constexpr int kEmptyWaitsBeforeIdle = 4;
+    std::chrono::milliseconds idleAfter{2000};
+    // How long an idle wait lasts at most: an hour, within every backend's range.
+    static constexpr std::chrono::milliseconds kIdleWait{3'600'000};
 
     // Shows what changed now.
     void present();
@@ -110,6 +123,8 @@ public:
 private:
     Backend* backend_;
     bool screenChanged_ = true;
+    int emptyWaits_ = 0;
+    std::chrono::steady_clock::time_point firstEmptyWait_{};
     std::chrono::steady_clock::time_point lastPresent_{};
 };
 

@@ -1,5 +1,7 @@
 #include <chrono>
+#include <deque>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,67 @@ TEST(Machine, PollingPresentsAtMostOncePerFrameButAWaitAlwaysShowsTheScreen) {
     EXPECT_EQ(display.presents, 2);
     machine.pumpInput(milliseconds(60'000));  // nothing changed
     EXPECT_EQ(display.presents, 2);
+}
+
+// A backend that hands out the events it is given, one a wait, and notes each wait's timeout.
+class RecordingBackend : public Backend {
+public:
+    void present(const VideoMemory&) override { ++presents; }
+    std::optional<InputEvent> waitForInput(milliseconds timeout) override {
+        timeouts.push_back(timeout);
+        if (events.empty()) return std::nullopt;
+        const InputEvent event = events.front();
+        events.pop_front();
+        return event;
+    }
+    bool hasPointer() const override { return true; }
+    std::deque<InputEvent> events;
+    std::vector<milliseconds> timeouts;
+    int presents = 0;
+};
+
+// A polling loop that keeps finding nothing goes to sleep until the next event; whatever
+// comes in or is written wakes the polling again, and no event is lost or reordered.
+TEST(Machine, APollingLoopThatFindsNothingWaitsForTheNextEvent) {
+    RecordingBackend backend;
+    Machine machine(&backend);
+    machine.idleAfter = milliseconds(0);
+    const auto poll = [&](int times) {
+        for (int i = 0; i < times; ++i) machine.pumpInput(milliseconds(i % 2 == 0 ? 8 : 0));
+    };
+    poll(Machine::kEmptyWaitsBeforeIdle);
+    for (const milliseconds timeout : backend.timeouts) EXPECT_LE(timeout, milliseconds(8));
+    poll(1);
+    EXPECT_EQ(backend.timeouts.back(), Machine::kIdleWait);
+
+    // An event comes: the next waits poll again, until they have found nothing long enough.
+    backend.events = {MouseEvent{1, 40, 50}, KeyEvent{'a', 0x1E}};
+    poll(2);
+    EXPECT_EQ(machine.mouse, (MouseEvent{1, 40, 50}));
+    ASSERT_EQ(machine.keyBuffer.size(), 1u);
+    EXPECT_EQ(machine.keyBuffer.front(), (KeyEvent{'a', 0x1E}));
+    backend.timeouts.clear();
+    poll(Machine::kEmptyWaitsBeforeIdle);
+    for (const milliseconds timeout : backend.timeouts) EXPECT_LE(timeout, milliseconds(8));
+
+    // A write to the screen counts as something happening, and is shown before the sleep.
+    machine.touch();
+    backend.timeouts.clear();
+    const int presents = backend.presents;
+    poll(Machine::kEmptyWaitsBeforeIdle + 1);
+    EXPECT_EQ(backend.timeouts.back(), Machine::kIdleWait);
+    EXPECT_LT(backend.timeouts[backend.timeouts.size() - 2], Machine::kIdleWait);
+    EXPECT_EQ(backend.presents, presents + 1);
+}
+
+// Polls that find nothing for a short while stay polls: a quick tap a backend holds for a
+// few reads, or a caller that polls a set number of times, still sees each poll return.
+TEST(Machine, ABriefQuietSpellKeepsPolling) {
+    RecordingBackend backend;
+    Machine machine(&backend);
+    machine.idleAfter = std::chrono::hours(1);
+    for (int i = 0; i < 50; ++i) machine.pumpInput(milliseconds(0));
+    for (const milliseconds timeout : backend.timeouts) EXPECT_EQ(timeout, milliseconds(0));
 }
 
 TEST(Machine, WithoutABackendNothingCanBeWaitedFor) {
