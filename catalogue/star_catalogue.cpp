@@ -1,8 +1,6 @@
 #include "catalogue/star_catalogue.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -105,10 +103,6 @@ std::size_t CountLineEnds(std::string_view data) {
     return count;
 }
 
-int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
-long ReadSome(int descriptor, void* buffer, std::size_t count) { return ::read(descriptor, buffer, count); }
-int Close(int descriptor) { return ::close(descriptor); }
-
 }  // namespace
 
 StarRecord ConvertStarLine(std::string_view line) {
@@ -207,11 +201,6 @@ StarTable ReadStarCatalogue(std::string_view bytes) {
     reader.feed(bytes);
     reader.finish();
     return table;
-}
-
-const HostFileCalls& SystemFileCalls() {
-    static const HostFileCalls calls{OpenForReading, ReadSome, Close};
-    return calls;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "catalogue/sine_cache.h"
 #include "catalogue/star_table.h"
+#include "host/files/system_file_calls.h"
+#include "machine/file_access.h"
 
 namespace starchart {
 
@@ -49,15 +51,6 @@ private:
 
 // Reads the bytes of a whole STARS.DAT.
 StarTable ReadStarCatalogue(std::string_view bytes);
-
-// The host's file calls the catalogue is read with. Each returns -1 and sets errno on
-// failure, as the system calls do; tests put in calls that fail.
-struct HostFileCalls {
-    int (*openForReading)(const char* path);
-    long (*read)(int descriptor, void* buffer, std::size_t count);
-    int (*close)(int descriptor);
-};
-const HostFileCalls& SystemFileCalls();
 
 // Reads STARS.DAT from a file in pieces of a fixed size, so a file of long lines or of
 // millions of lines needs no memory beyond its table. A failed open, read or close ends

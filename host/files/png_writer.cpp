@@ -1,8 +1,6 @@
 #include "host/files/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/files/file_writer.h"
 #include "machine/code_locations.h"
 #include "machine/palette.h"
 #include "machine/program_end.h"
@@ -46,42 +45,9 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
     return bytes;
 }
 
-namespace {
-
-// Ends the program for a failed write of path, taking away the temporary file if it was made.
-[[noreturn]] void StopWriting(int hostError, const std::filesystem::path* partial, CodeLocation where,
-                              const std::filesystem::path& path) {
-    if (partial != nullptr) ::unlink(partial->c_str());
-    StopWithFileError(hostError, where, path);
-}
-
-}  // namespace
-
-void WriteRequestedFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, CodeLocation where) {
-    std::filesystem::path partial = path;
-    partial += ".partial-" + std::to_string(::getpid());
-    auto fail = [&](int hostError, bool created) { StopWriting(hostError, created ? &partial : nullptr, where, path); };
-
-    const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (file < 0) fail(errno, false);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            const int error = count < 0 ? errno : ENOSPC;  // a disk that takes nothing more is full
-            ::close(file);
-            fail(error, true);
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::close(file) != 0) fail(errno, true);
-    if (std::rename(partial.c_str(), path.c_str()) != 0) fail(errno, true);
-}
-
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> indices) {
-    WriteRequestedFile(path, EncodeIndexedPng(width, height, indices), code_locations::kWritePicture);
+    WriteWholeFile(path, EncodeIndexedPng(width, height, indices), WriteLocations::All(code_locations::kWritePicture));
 }
 
 }  // namespace starchart

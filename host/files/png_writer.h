@@ -9,18 +9,13 @@
 
 namespace starchart {
 
-// Writes a file the user asked for. The bytes go to a temporary file beside it that then
-// replaces it, so a failure never leaves half a file or spoils an older one; a failure ends
-// the program with the run-time error report for the file error, at where.
-void WriteRequestedFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, CodeLocation where);
-
 // Pictures in the standard 16-colour palette, as palette indices row after row from the top
 // left (the low four bits of each byte count), stored as indexed-colour PNG.
 
 // The PNG file's bytes.
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices);
 
-// Writes the picture to path as WriteRequestedFile does, failures reported at kWritePicture.
+// Writes the picture to path as WriteWholeFile does, failures reported at kWritePicture.
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> indices);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +246,45 @@ TEST(Render, AnUnwritablePictureGivesTheRunTimeErrorReport) {
     EXPECT_EQ(run.err, "Runtime error 005 at 0009:0048.\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
     EXPECT_TRUE(fs::is_directory(directory.path() / "chart.png"));
+}
+
+// Outputs that are no regular file are written where they are, never replaced by one: "-"
+// is standard output, and a link to /proc/self/fd/1 (what /dev/stdout is) leads there too.
+TEST(Render, WritesToStandardOutputAndThroughLinksToIt) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    const std::string png = "\x89PNG\r\n\x1A\n";
+    struct Case {
+        const char* arguments;
+        const char* starts;
+    };
+    fs::create_symlink("/proc/self/fd/1", directory.path() / "stdout");
+    for (const Case& c : {Case{"--out -", png.c_str()}, Case{"--out stdout", png.c_str()},
+                          Case{"--table -", "entry\tstarIndex"}, Case{"--table stdout", "entry\tstarIndex"}}) {
+        const Outcome run = Render(directory, c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+        EXPECT_TRUE(run.out.starts_with(c.starts)) << c.arguments;
+        EXPECT_TRUE(fs::is_symlink(directory.path() / "stdout"));
+        EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "stdout"})) << c.arguments;
+    }
+}
+
+// A copy of the null device made in the scratch directory stays a device.
+TEST(Render, WritesIntoADeviceWithoutReplacingIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs the superuser";
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    const fs::path device = directory.path() / "null";
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    for (const char* arguments : {"--out null", "--table null"}) {
+        const Outcome run = Render(directory, arguments);
+        ASSERT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
+        struct stat status {};
+        ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode)) << arguments;
+        EXPECT_EQ(status.st_rdev, ::makedev(1, 3)) << arguments;
+        EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "null"}));
+    }
 }
 
 TEST(Render, BadOptionsAreExplained) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,26 @@ TEST(SaveSetup, WritesThroughASymbolicLink) {
     EXPECT_TRUE(std::filesystem::is_symlink(directory / "SETUP"));
     EXPECT_EQ(directory.read("kept/observer"), SetupFileBytes(fields));
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "kept"}));
+}
+
+// A SETUP that is a FIFO is written into, for whoever reads it, and stays a FIFO.
+TEST(SaveSetup, WritesIntoAFifoInPlace) {
+    testing::ScratchDirectory directory;
+    ASSERT_EQ(::mkfifo((directory / "SETUP").c_str(), 0644), 0);
+    const int reader = ::open((directory / "SETUP").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const SetupFields fields = Typed("10.0", "  5.0", "1/1/88", "12:00 AM", "GMT", " 0.0", " 0.0", " 1.0");
+    SaveSetup(directory / "SETUP", fields);
+    std::string seen(128, '\0');
+    const ssize_t got = ::read(reader, seen.data(), seen.size());
+    ::close(reader);
+    ASSERT_GT(got, 0);
+    seen.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(seen, SetupFileBytes(fields));
+    struct stat status {};
+    ASSERT_EQ(::lstat((directory / "SETUP").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(directory.entries(), std::set<std::string>{"SETUP"});
 }
 
 }  // namespace

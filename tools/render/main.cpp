@@ -13,6 +13,7 @@
 #include "chart/chart.h"
 #include "chart/chart_picture.h"
 #include "machine/code_locations.h"
+#include "host/files/file_writer.h"
 #include "host/files/png_writer.h"
 #include "machine/program_end.h"
 #include "options/start_settings.h"
@@ -41,8 +42,8 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     std::cout.flush();
     if (options.table) {
         const std::string text = PlottedTableText(stars, plotted);
-        WriteRequestedFile(*options.table, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                           code_locations::kWritePlottedTable);
+        WriteWholeFile(*options.table, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                       WriteLocations::All(code_locations::kWritePlottedTable));
     }
     if (options.writesPicture()) {
         const IndexedPicture picture = ChartPicture(machine.video.page, options.scale);

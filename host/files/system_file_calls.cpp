@@ -1,0 +1,21 @@
+#include "host/files/system_file_calls.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace starchart {
+
+namespace {
+
+int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
+long ReadSome(int descriptor, void* buffer, std::size_t count) { return ::read(descriptor, buffer, count); }
+int Close(int descriptor) { return ::close(descriptor); }
+
+}  // namespace
+
+const HostFileCalls& SystemFileCalls() {
+    static constexpr HostFileCalls kCalls{OpenForReading, ReadSome, Close};
+    return kCalls;
+}
+
+}  // namespace starchart
