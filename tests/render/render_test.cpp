@@ -287,6 +287,39 @@ TEST(Render, WritesIntoADeviceWithoutReplacingIt) {
     }
 }
 
+// A catalogue code holding an escape sequence, a tab and a backslash: the name screen's
+// printout shows them as the PC's font draws them (an arrow, a ring), never raw, and the
+// table escapes what would break its columns.
+TEST(Render, PrintsCodesAsTheScreenShowsThem) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    std::string catalogue = testing::ReadBytes(directory.path() / "STARS.DAT");
+    const std::size_t at = catalogue.find("XYZABC");
+    ASSERT_NE(at, std::string::npos);
+    catalogue.replace(at, 6, "\x1B[2J\t\\");
+    directory.write("STARS.DAT", catalogue);
+
+    const Outcome identified = Render(directory, "--identify 163 63");
+    ASSERT_EQ(identified.exitCode, 0) << identified.err;
+    EXPECT_EQ(identified.out,
+              "Constellation not found.\n\nThe selected star is \u2190[2 J\u25CB\\\n");
+    const Outcome table = Render(directory, "--table -");
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_NE(table.out.find("\t\u2190[2J\u25CB\\\\\t"), std::string::npos) << table.out;
+    for (const std::string& out : {identified.out, table.out}) {
+        EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t'; }),
+                  0);
+    }
+    // Every table line keeps its six columns, the header's.
+    std::istringstream lines(table.out);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && !line.starts_with("plottedCount")) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
+    }
+}
+
 TEST(Render, BadOptionsAreExplained) {
     WorkDirectory directory;
     directory.copyChartFixture("orion");

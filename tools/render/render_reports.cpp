@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "interaction/star_identification.h"
+#include "machine/code_page_437.h"
 #include "machine/machine.h"
 
 namespace starchart::render {
@@ -16,6 +17,31 @@ std::string Number(double value) {
     return std::string(text, result.ptr);
 }
 
+// The text as the PC's screen shows it, in UTF-8: every code page 437 byte as its glyph,
+// the control bytes as their pictures, so that no byte of a catalogue reaches a terminal
+// raw (a name holding ESC [2J would clear it).
+std::string AsShown(std::string_view bytes) {
+    std::string shown;
+    for (const char byte : bytes) AppendUtf8(shown, CodePage437ToUnicode(static_cast<std::uint8_t>(byte)));
+    return shown;
+}
+
+// A field of the tab-separated table: as shown, with the characters that would break the
+// table (tab, line ends) and the backslash that escapes them written as \t, \n, \r, \\.
+std::string TableField(std::string_view bytes) {
+    std::string field;
+    for (const char c : AsShown(bytes)) {
+        switch (c) {
+            case '\t': field += "\\t"; break;
+            case '\n': field += "\\n"; break;
+            case '\r': field += "\\r"; break;
+            case '\\': field += "\\\\"; break;
+            default: field += c;
+        }
+    }
+    return field;
+}
+
 }  // namespace
 
 std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted) {
@@ -24,7 +50,7 @@ std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted
         const PlottedStar& entry = plotted.entry(k);
         const StarRecord& star = stars[entry.starIndex];
         text += std::to_string(k) + '\t' + std::to_string(entry.starIndex) + '\t' + std::to_string(entry.x) + '\t' +
-                std::to_string(entry.y) + '\t' + star.code.str() + '\t' + Number(star.magnitude) + '\n';
+                std::to_string(entry.y) + '\t' + TableField(star.code.str()) + '\t' + Number(star.magnitude) + '\n';
     }
     text += "plottedCount\t" + std::to_string(plotted.plottedCount) + '\n';
     return text;
@@ -33,7 +59,7 @@ std::string PlottedTableText(const StarTable& stars, const PlottedTable& plotted
 std::string SetupText(const SetupFields& fields, const ObserverValues& values) {
     std::string text;
     for (std::string_view field : FieldTexts(fields)) {
-        text.append(field);
+        text += AsShown(field);
         text += '\n';
     }
     auto line = [&](const char* name, const std::string& value) { text += std::string(name) + '\t' + value + '\n'; };
@@ -62,7 +88,7 @@ std::string IdentificationText(const StarTable& stars, const PlottedTable& plott
         line.erase(line.find_last_not_of(' ') + 1);
         // Blank rows above the first written one are left out; those between stay, as empty lines.
         if (text.empty() && line.empty()) continue;
-        text += line + '\n';
+        text += AsShown(line) + '\n';
         if (!line.empty()) untilLastWritten = text.size();
     }
     text.resize(untilLastWritten);
