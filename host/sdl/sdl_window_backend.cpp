@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/sdl/key_translation.h"
+#include "host/sdl/renderer_choice.h"
 #include "host/sdl/sdl_backend.h"
 #include "host/sdl/screenshot.h"
 
@@ -58,6 +59,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(std::string& whyNot) {
     // A star chart may be looked at for long: let the desktop's screen saver be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The software renderer draws into the window's own frame buffer, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a display named and no driver asked for, there is nothing to open; asking SDL
     // anyway only makes its Wayland probe print an error on the way to the terminal.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
@@ -86,7 +89,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(std::string& whyNot) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* renderer = nullptr;
+    if (GraphicsProcessorDrawsOpenGl("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE"))) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         whyNot = std::string("the window cannot be drawn in: ") + SDL_GetError();
