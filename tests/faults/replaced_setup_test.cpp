@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "tests/faults/fault_rig.h"
@@ -33,23 +35,22 @@ void ReplaceByRename(const std::filesystem::path& directory, const std::string& 
     ASSERT_EQ(std::rename(fresh.c_str(), (directory / "SETUP").c_str()), 0);
 }
 
-class ReplacedSetup : public ::testing::Test {
-protected:
-    void SetUp() override { CopyFixtures(work.path()); }
-
-    Outcome run(Script script, std::function<void()> replace) {
-        MenuActionBackend backend(std::move(script), std::move(replace));
-        Outcome outcome = RunAt(work.path(), backend);
-        EXPECT_TRUE(backend.acted());
-        final = backend.finalScreen();
-        endedWithRunError = backend.endedWithRunError();
-        return outcome;
-    }
-
-    WorkDirectory work;
+// What a save while another program changes SETUP in the menu brought about.
+struct SaveRun {
+    Outcome outcome;
     VideoMemory final;
     bool endedWithRunError = false;
 };
+
+SaveRun EditAndSaveWhile(const WorkDirectory& work, Script script, std::function<void()> replace) {
+    MenuActionBackend backend(std::move(script), std::move(replace));
+    SaveRun run;
+    run.outcome = RunAt(work.path(), backend);
+    EXPECT_TRUE(backend.acted());
+    run.final = backend.finalScreen();
+    run.endedWithRunError = backend.endedWithRunError();
+    return run;
+}
 
 Script EditSaveQuit() {
     Script script;
@@ -59,16 +60,37 @@ Script EditSaveQuit() {
     return script;
 }
 
-TEST_F(ReplacedSetup, SavingWritesTheTextsShownOverTheNewFileAndKeepsItsMode) {
-    const Outcome outcome = run(EditSaveQuit(), [&] { ReplaceByRename(work.path(), kOtherSetup, 0600); });
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
-    EXPECT_EQ(work.read("SETUP"), kEditedSetup);
-    EXPECT_EQ(ModeOf(work.path() / "SETUP"), 0600u);
-    EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+// Whatever another program left as SETUP, a regular file or none, the save writes the texts
+// shown; a file keeps its permissions.
+struct Replacement {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> replace;
+    mode_t modeAfter;
+};
+
+TEST(ReplacedSetup, SavingWritesTheTextsShownOverWhatIsThere) {
+    const Replacement replacements[] = {
+        {"a new file", [](const auto& directory) { ReplaceByRename(directory, kOtherSetup, 0600); }, 0600},
+        {"no file", [](const auto& directory) { std::filesystem::remove(directory / "SETUP"); }, 0},
+    };
+    for (const Replacement& r : replacements) {
+        SCOPED_TRACE(r.what);
+        WorkDirectory work;
+        CopyFixtures(work.path());
+        const Outcome outcome = EditAndSaveWhile(work, EditSaveQuit(), [&] { r.replace(work.path()); }).outcome;
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        EXPECT_EQ(work.read("SETUP"), kEditedSetup);
+        if (r.modeAfter != 0) {
+            EXPECT_EQ(ModeOf(work.path() / "SETUP"), r.modeAfter);
+        }
+        EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+    }
 }
 
 // "reload setup" takes the other program's setup in; saving then writes it back unchanged.
-TEST_F(ReplacedSetup, ReloadingShowsTheNewFileAndSavingKeepsIt) {
+TEST(ReplacedSetup, ReloadingShowsTheNewFileAndSavingKeepsIt) {
+    WorkDirectory work;
+    CopyFixtures(work.path());
     Script script;
     DownTo(script, 10).enter().capture("reloaded");
     script.up().enter().down().down().down().enter();  // save, then quit
@@ -81,34 +103,43 @@ TEST_F(ReplacedSetup, ReloadingShowsTheNewFileAndSavingKeepsIt) {
     EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
 }
 
-TEST_F(ReplacedSetup, ASetupRemovedMeanwhileIsWrittenAnew) {
-    const Outcome outcome = run(EditSaveQuit(), [&] { std::filesystem::remove(work.path() / "SETUP"); });
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
-    EXPECT_EQ(work.read("SETUP"), kEditedSetup);
-    EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
-}
+// A SETUP that may not be written, or a directory in its place: the save ends with error 5
+// behind "save setup" and leaves what is there exactly as it is.
+struct Obstacle {
+    const char* what;
+    std::function<void(WorkDirectory&)> place;
+    std::function<void(WorkDirectory&)> expectKept;
+};
 
-TEST_F(ReplacedSetup, AReadOnlyReplacementEndsWith5AndIsKeptByteForByte) {
-    const Outcome outcome = run(EditSaveQuit(), [&] { ReplaceByRename(work.path(), kOtherSetup, 0444); });
-    EXPECT_EQ(outcome.exitCode, 5);
-    EXPECT_TRUE(endedWithRunError);
-    EXPECT_EQ(TextRow(final, 12), "save setupRuntime error 005 at 0003:00A4.") << ScreenText(final);
-    EXPECT_EQ(work.read("SETUP"), kOtherSetup);
-    EXPECT_EQ(ModeOf(work.path() / "SETUP"), 0444u);
-    EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
-}
-
-TEST_F(ReplacedSetup, ADirectoryInItsPlaceEndsWith5AndIsKept) {
-    const Outcome outcome = run(EditSaveQuit(), [&] {
-        std::filesystem::remove(work.path() / "SETUP");
-        std::filesystem::create_directory(work.path() / "SETUP");
-        work.write("SETUP/kept", "inside");
-    });
-    EXPECT_EQ(outcome.exitCode, 5);
-    EXPECT_EQ(TextRow(final, 12), "save setupRuntime error 005 at 0003:00A4.") << ScreenText(final);
-    EXPECT_TRUE(std::filesystem::is_directory(work.path() / "SETUP"));
-    EXPECT_EQ(work.read("SETUP/kept"), "inside");
-    EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+TEST(ReplacedSetup, WhatMayNotBeWrittenEndsWith5AndIsKept) {
+    const Obstacle obstacles[] = {
+        {"a read-only file", [](WorkDirectory& w) { ReplaceByRename(w.path(), kOtherSetup, 0444); },
+         [](WorkDirectory& w) {
+             EXPECT_EQ(w.read("SETUP"), kOtherSetup);
+             EXPECT_EQ(ModeOf(w.path() / "SETUP"), 0444u);
+         }},
+        {"a directory",
+         [](WorkDirectory& w) {
+             std::filesystem::remove(w.path() / "SETUP");
+             std::filesystem::create_directory(w.path() / "SETUP");
+             w.write("SETUP/kept", "inside");
+         },
+         [](WorkDirectory& w) {
+             EXPECT_TRUE(std::filesystem::is_directory(w.path() / "SETUP"));
+             EXPECT_EQ(w.read("SETUP/kept"), "inside");
+         }},
+    };
+    for (const Obstacle& o : obstacles) {
+        SCOPED_TRACE(o.what);
+        WorkDirectory work;
+        CopyFixtures(work.path());
+        const SaveRun run = EditAndSaveWhile(work, EditSaveQuit(), [&] { o.place(work); });
+        EXPECT_EQ(run.outcome.exitCode, 5);
+        EXPECT_TRUE(run.endedWithRunError);
+        EXPECT_EQ(TextRow(run.final, 12), "save setupRuntime error 005 at 0003:00A4.") << ScreenText(run.final);
+        o.expectKept(work);
+        EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+    }
 }
 
 }  // namespace

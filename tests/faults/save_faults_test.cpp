@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "tests/faults/fault_rig.h"
@@ -31,40 +33,41 @@ void ExpectEndedOnTheMenu(const HeadlessBackend& backend, const Outcome& outcome
     EXPECT_EQ(outcome.standardError, report + "\n");
 }
 
-TEST(SaveFaults, AFullFileSystemEndsWith101AndKeepsTheOldSetup) {
+// A small file system that refuses the save: full, or taking nothing at all (the Linux form
+// of a write-protected disk).
+struct FileSystemFault {
+    const char* what;
+    std::function<bool(const SmallTmpfs&)> cause;  // false when it could not be brought about
+    int number;
+    const char* report;
+    std::set<std::string> entriesAfter;
+};
+
+TEST(SaveFaults, AFileSystemThatRefusesTheSaveEndsWithItsErrorAndKeepsTheOldSetup) {
     if (!IsSuperuser()) GTEST_SKIP() << "mounting a file system needs the superuser";
-    WorkDirectory work;
-    SmallTmpfs disk(work.path() / "disk", "64k");
-    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs to fill: " << disk.error();
-    CopyFixtures(disk.path());
-    const std::string oldSetup = ReadBytes(disk.path() / "SETUP");
-    ASSERT_GT(disk.fill(), 0u);
+    const FileSystemFault faults[] = {
+        // The half-written new SETUP is gone again; the filler stays.
+        {"full", [](const SmallTmpfs& disk) { return disk.fill() > 0; }, 101, "Runtime error 101 at 0003:00C8.",
+         {"STARS.DAT", "SETUP", "filler"}},
+        {"read-only", [](const SmallTmpfs& disk) { return disk.remountReadOnly(); }, 150,
+         "Runtime error 150 at 0003:00A4.", {"STARS.DAT", "SETUP"}},
+    };
+    for (const FileSystemFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        WorkDirectory work;
+        SmallTmpfs disk(work.path() / "disk", "64k");
+        if (!disk.mounted()) GTEST_SKIP() << "no tmpfs: " << disk.error();
+        CopyFixtures(disk.path());
+        const std::string oldSetup = ReadBytes(disk.path() / "SETUP");
+        ASSERT_TRUE(fault.cause(disk));
 
-    HeadlessBackend backend(EditThenSave());
-    const Outcome outcome = RunAt(disk.path(), backend);
+        HeadlessBackend backend(EditThenSave());
+        const Outcome outcome = RunAt(disk.path(), backend);
 
-    ExpectEndedOnTheMenu(backend, outcome, 101, "Runtime error 101 at 0003:00C8.");
-    EXPECT_EQ(ReadBytes(disk.path() / "SETUP"), oldSetup);
-    EXPECT_EQ(EntriesOf(disk.path()), (std::set<std::string>{"STARS.DAT", "SETUP", "filler"}))
-        << "the half-written new SETUP is gone";
-}
-
-// The file system takes nothing at all: the Linux form of a write-protected disk.
-TEST(SaveFaults, AReadOnlyFileSystemEndsWith150AndKeepsTheOldSetup) {
-    if (!IsSuperuser()) GTEST_SKIP() << "mounting a file system needs the superuser";
-    WorkDirectory work;
-    SmallTmpfs disk(work.path() / "disk", "64k");
-    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs: " << disk.error();
-    CopyFixtures(disk.path());
-    const std::string oldSetup = ReadBytes(disk.path() / "SETUP");
-    ASSERT_TRUE(disk.remountReadOnly());
-
-    HeadlessBackend backend(EditThenSave());
-    const Outcome outcome = RunAt(disk.path(), backend);
-
-    ExpectEndedOnTheMenu(backend, outcome, 150, "Runtime error 150 at 0003:00A4.");
-    EXPECT_EQ(ReadBytes(disk.path() / "SETUP"), oldSetup);
-    EXPECT_EQ(EntriesOf(disk.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+        ExpectEndedOnTheMenu(backend, outcome, fault.number, fault.report);
+        EXPECT_EQ(ReadBytes(disk.path() / "SETUP"), oldSetup);
+        EXPECT_EQ(EntriesOf(disk.path()), fault.entriesAfter);
+    }
 }
 
 // The superuser may write any file; a SETUP without write bits is refused all the same.
