@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Converts an 8x16 code page 437 bitmap font in X11 PCF form into the C++ glyph table of the
-desktop window (host/sdl/font_8x16.cpp). Run once; the generated file is kept in the tree.
+text screen (machine/font_8x16.cpp). Run once; the generated file is kept in the tree.
 
     apt-get install xfonts-terminus-dos
     tools/convert_font.py /usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz \
-        /usr/share/doc/xfonts-terminus-dos/copyright > host/sdl/font_8x16.cpp
+        /usr/share/doc/xfonts-terminus-dos/copyright > machine/font_8x16.cpp
 
 The font's own licence text is copied from the package's copyright file into the header
 comment of the output, as the font's licence asks.
@@ -129,7 +129,7 @@ def main():
     out.write("// is blank. The glyphs keep the font's licence:\n//\n")
     for line in licence_text(copyright_file):
         out.write(("// " + line).rstrip() + "\n")
-    out.write('\n#include "host/sdl/font_8x16.h"\n\nnamespace starchart {\n\n')
+    out.write('\n#include "machine/font_8x16.h"\n\nnamespace starchart {\n\n')
     out.write("const std::array<Glyph8x16, 256> kFont8x16{{\n")
     for code in range(256):
         rows = glyphs.get(code, [0] * CELL_HEIGHT)

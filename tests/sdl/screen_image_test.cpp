@@ -10,7 +10,7 @@
 
 #include "machine/console.h"
 #include "machine/graphics.h"
-#include "host/sdl/font_8x16.h"
+#include "machine/font_8x16.h"
 #include "host/sdl/screenshot.h"
 
 namespace starchart {

@@ -100,7 +100,7 @@
 // FROM, OUT OF THE USE OR INABILITY TO USE THE FONT SOFTWARE OR FROM
 // OTHER DEALINGS IN THE FONT SOFTWARE.
 
-#include "host/sdl/font_8x16.h"
+#include "machine/font_8x16.h"
 
 namespace starchart {
 
