@@ -4,10 +4,16 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "host/files/file_writer.h"
+#include "machine/program_end.h"
 
 namespace starchart {
 
@@ -29,29 +35,22 @@ bool HoldsRegularFile(const fs::path& directory, const char* name) {
     return fs::is_regular_file(directory / name, error);
 }
 
-// Copies source to target only when target does not exist, through a temporary file beside
-// it, so that a copy cut short (a full disk) never leaves half a catalogue to be read later.
-void CopyWhole(const fs::path& source, const fs::path& target, std::error_code& error) {
-    const fs::path partial = target.parent_path() /
-                             ("." + target.filename().string() + ".copying-" + std::to_string(::getpid()));
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    if (!fs::copy_file(source, partial, error)) {
-        fs::remove(partial, ignored);
-        if (!error) error = std::make_error_code(std::errc::io_error);
-        return;
+// Copies source to target with the one file writer, so that a copy cut short (a full disk)
+// never leaves half a catalogue to be read later. Says what failed, or nothing.
+std::string CopyWhole(const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return "it is missing or no regular file";
+    const auto size = fs::file_size(source, error);
+    std::ifstream in(source, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (error || !in.is_open() || bytes.size() != size) return "it cannot be read whole";
+    try {
+        // The notice gives the error's number; where it would be reported does not matter.
+        WriteWholeFile(target, bytes, WriteLocations::All(CodeLocation{}));
+    } catch (const ProgramEnd& end) {
+        return "run-time error " + std::to_string(end.exitCode());
     }
-    // link() refuses to replace what appeared meanwhile, where a rename would not; a file
-    // system without hard links gets the rename.
-    if (::link(partial.c_str(), target.c_str()) != 0) {
-        const int linkError = errno;
-        if (linkError != EPERM && linkError != EOPNOTSUPP) {
-            error = std::error_code(linkError, std::generic_category());
-        } else if (::rename(partial.c_str(), target.c_str()) != 0) {
-            error = std::error_code(errno, std::generic_category());
-        }
-    }
-    fs::remove(partial, ignored);
+    return {};
 }
 
 }  // namespace
@@ -90,10 +89,10 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
     std::string copied;
     for (const char* name : kProgramFiles) {
         if (Holds(user, name)) continue;
-        CopyWhole(installed->packaged / name, user / name, error);
-        if (error) {
+        const std::string failure = CopyWhole(installed->packaged / name, user / name);
+        if (!failure.empty()) {
             notices << program << ": cannot copy " << (installed->packaged / name).string() << " to "
-                    << user.string() << ": " << error.message() << '\n';
+                    << user.string() << ": " << failure << '\n';
             return current;
         }
         copied += copied.empty() ? name : std::string(" and ") + name;
