@@ -5,7 +5,7 @@
 
 #include "machine/console.h"
 #include "machine/graphics.h"
-#include "platform_rig.h"
+#include "machine_rig.h"
 
 namespace starchart {
 namespace {

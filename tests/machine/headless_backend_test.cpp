@@ -6,7 +6,7 @@
 #include "machine/console.h"
 #include "machine/graphics.h"
 #include "machine/keyboard.h"
-#include "platform_rig.h"
+#include "machine_rig.h"
 
 namespace starchart {
 namespace {

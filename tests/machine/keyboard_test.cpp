@@ -4,7 +4,7 @@
 
 #include "machine/console.h"
 #include "machine/keyboard.h"
-#include "platform_rig.h"
+#include "machine_rig.h"
 
 namespace starchart {
 namespace {
@@ -54,13 +54,13 @@ TEST(IsKeyWaiting, ConsumesNothing) {
 // it; it is acted on at the next key read or console write.
 Script BreakThenKey() { return Script().ctrlBreak().key('z'); }
 
-void TakeInBreakAndKey(PlatformRig& rig) {
+void TakeInBreakAndKey(MachineRig& rig) {
     EXPECT_FALSE(IsKeyWaiting(rig.machine));  // the break: no key, and not acted on here
     EXPECT_TRUE(IsKeyWaiting(rig.machine));
     EXPECT_TRUE(rig.machine.breakRequested);
 }
 
-void ExpectBreakEnding(const std::optional<ProgramEnd>& end, const PlatformRig& rig) {
+void ExpectBreakEnding(const std::optional<ProgramEnd>& end, const MachineRig& rig) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->kind(), ProgramEnd::Kind::Break);
     EXPECT_EQ(end->exitCode(), 255);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/console.h"
-#include "platform_rig.h"
+#include "machine_rig.h"
 #include "text/fixed_text.h"
 
 namespace starchart {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/mouse.h"
-#include "platform_rig.h"
+#include "machine_rig.h"
 
 namespace starchart {
 namespace {

@@ -11,14 +11,14 @@
 namespace starchart {
 
 // A machine on a scripted headless backend, on the heap: both hold whole screens.
-struct PlatformRig {
-    explicit PlatformRig(Script script = {}, bool pointer = false) : backend(std::move(script), pointer) {}
+struct MachineRig {
+    explicit MachineRig(Script script = {}, bool pointer = false) : backend(std::move(script), pointer) {}
     HeadlessBackend backend;
     Machine machine{&backend};
 };
 
-inline std::unique_ptr<PlatformRig> MakeRig(Script script = {}, bool pointer = false) {
-    return std::make_unique<PlatformRig>(std::move(script), pointer);
+inline std::unique_ptr<MachineRig> MakeRig(Script script = {}, bool pointer = false) {
+    return std::make_unique<MachineRig>(std::move(script), pointer);
 }
 
 // Runs action and returns how the program ended, or nothing when it went on.
