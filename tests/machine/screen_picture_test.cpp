@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "machine/code_page_437.h"
 #include "machine/console.h"
 #include "machine/font_8x16.h"
 #include "machine/graphics.h"
@@ -62,6 +63,16 @@ TEST(DrawScreen, FontHasTheCodePageGlyphs) {
     EXPECT_EQ(kFont8x16[0x00], Glyph8x16{});
     EXPECT_EQ(kFont8x16[' '], Glyph8x16{});
     EXPECT_EQ(kFont8x16[0xFF], Glyph8x16{});  // the no-break space
+}
+
+// Every one of the 256 characters: drawn exactly when the PC's glyph is not a blank (00h,
+// the space and the no-break space are).
+TEST(DrawScreen, FontDrawsEveryCharacterThePcDraws) {
+    for (int c = 0; c < 256; ++c) {
+        const char32_t shown = CodePage437ToUnicode(static_cast<std::uint8_t>(c));
+        const bool blank = c == 0 || shown == U' ' || shown == U'\u00A0';
+        EXPECT_EQ(kFont8x16[c] == Glyph8x16{}, blank) << std::hex << c << " shows U+" << static_cast<std::uint32_t>(shown);
+    }
 }
 
 TEST(DrawScreen, GraphicsPageIsShownPixelForPixel) {
