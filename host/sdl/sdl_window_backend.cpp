@@ -473,3 +473,18 @@ void SdlWindowBackend::dropTextures() {
 std::unique_ptr<Backend> OpenSdlBackend(std::string& whyNot) { return SdlWindowBackend::Open(whyNot); }
 
 }  // namespace starchart
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STARCHART_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STARCHART_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef STARCHART_ADDRESS_SANITIZER
+// SDL speaks to the session's D-Bus (the screen saver, input methods) through libdbus, which
+// keeps what its shared connection allocated until the process ends, by design. LeakSanitizer
+// would report that for every window; the allocations made inside that library alone are
+// exempt, so a leak of the program's own is still found.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
