@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "app/start_screen.h"
 #include "machine/console.h"
+#include "machine/keyboard.h"
 #include "machine/mouse.h"
 #include "options/start_settings.h"
 #include "setup/setup_file.h"
@@ -21,7 +22,7 @@ void StartUp(Machine& machine, ProgramState& state) {
     // pointing device, and the reset's answer decides.
     state.mousePresent = machine.hasPointer() ? ResetMouse(machine) : 0;
     LoadStarCatalogue(machine, state.directory, state.stars);
-    LoadSetup(state.directory / "SETUP", state.fields, state.values);
+    LoadSetup(state.directory / "SETUP", state.fields, state.values, [&] { TakeInterruptions(machine); });
     ApplyStartSettings(state.start, state.fields, state.values);
     state.menuSelection = 1;
 }

@@ -168,7 +168,7 @@ void RunMenu(Machine& machine, SetupFields& fields, ObserverValues& values,
         } else if (menuSelection == kSaveItem) {
             SaveSetup(setupPath, fields);
         } else if (menuSelection == kReloadItem) {
-            LoadSetup(setupPath, fields, values);
+            LoadSetup(setupPath, fields, values, [&] { TakeInterruptions(machine); });
         } else {
             return;
         }

@@ -1,5 +1,7 @@
 #include "setup/setup_file.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <string>
@@ -64,13 +66,6 @@ private:
     Phase phase_ = Phase::Reading;
 };
 
-long ReadRetrying(const HostFileCalls& calls, int fd, char* buffer, std::size_t size) {
-    long count;
-    do {
-        count = calls.read(fd, buffer, size);
-    } while (count < 0 && errno == EINTR);
-    return count;
-}
 
 }  // namespace
 
@@ -90,15 +85,32 @@ std::string SetupFileBytes(const SetupFields& fields) {
     return bytes;
 }
 
-void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverValues& values) {
+void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverValues& values,
+               const std::function<void()>& whileReading) {
     const HostFileCalls& calls = SystemFileCalls();
     const int fd = calls.openForReading(path.c_str());
     if (fd < 0) StopWithFileError(errno, code_locations::kOpenSetup, path);
+    // A FIFO or a device can go on for ever, and send nothing; a regular file ends.
+    struct stat status {};
+    const bool mayNeverEnd = ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+    auto takeInterruptions = [&] {
+        if (!whileReading) return;
+        try {
+            whileReading();
+        } catch (...) {
+            calls.close(fd);
+            throw;
+        }
+    };
 
     SetupLineReader reader;
     std::array<char, 512> buffer;
     for (;;) {
-        const long count = ReadRetrying(calls, fd, buffer.data(), buffer.size());
+        const long count = calls.read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) {
+            takeInterruptions();
+            continue;
+        }
         if (count < 0) {
             const int error = errno;
             calls.close(fd);
@@ -106,6 +118,7 @@ void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverV
         }
         if (count == 0) break;
         if (!reader.take(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) break;
+        if (mayNeverEnd) takeInterruptions();
     }
     if (calls.close(fd) != 0) StopWithFileError(errno, code_locations::kCloseSetupAfterReading, path);
 

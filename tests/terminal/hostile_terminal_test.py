@@ -167,28 +167,31 @@ class HostileTerminalTest(HostileTest):
 
 
 class EndlessCatalogueTest(HostileTest):
-    def catalogue_is(self, make):
-        catalogue = os.path.join(self.directory.path, "STARS.DAT")
+    def catalogue_is(self, make, name="STARS.DAT"):
+        catalogue = os.path.join(self.directory.path, name)
         if os.path.lexists(catalogue):
             os.remove(catalogue)
         make(catalogue)
 
-    def idle_fifo(self):
-        self.catalogue_is(os.mkfifo)
+    def idle_fifo(self, name):
+        self.catalogue_is(os.mkfifo, name)
         # A writer that holds the FIFO open and never writes.
-        writer = os.open(os.path.join(self.directory.path, "STARS.DAT"), os.O_RDWR)
+        writer = os.open(os.path.join(self.directory.path, name), os.O_RDWR)
         self.addCleanup(os.close, writer)
 
     def test_a_fifo_that_never_ends_stops_on_the_closing_signals(self):
-        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
-            with self.subTest(signal=number):
-                self.idle_fifo()
-                terminal = self.start_with()
-                terminal.pump(0.3)
-                os.kill(terminal.process.pid, number)
-                self.assertEqual(terminal.wait_exit(5.0), 255)
-                self.assert_restored(terminal)
-                self.fresh_terminal()
+        for name in ("STARS.DAT", "SETUP"):
+            for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                with self.subTest(file=name, signal=number):
+                    self.directory.remove()
+                    self.directory = base.ProgramDirectory(base.DATA)
+                    self.idle_fifo(name)
+                    terminal = self.start_with()
+                    terminal.pump(0.3)
+                    os.kill(terminal.process.pid, number)
+                    self.assertEqual(terminal.wait_exit(5.0), 255)
+                    self.assert_restored(terminal)
+                    self.fresh_terminal()
 
     def test_an_endless_device_stops_on_ctrl_c_and_on_sigterm(self):
         for stop in ("ctrl-c", "sigterm"):
@@ -229,6 +232,29 @@ class EndlessCatalogueTest(HostileTest):
         terminal = self.start_with(before_start=self.memory_limit(768 << 20))
         self.assertEqual(terminal.wait_exit(60.0), 203)
         self.assertIn(b"Reading in star data.Runtime error 203 at 0001:0000.", bytes(terminal.output))
+        self.assert_restored(terminal)
+
+
+class BreakTest(HostileTest):
+    """Ctrl+C is Ctrl-Break, acted on at the program's next key read or screen write, as
+    DOS does: in the chart view with a mouse the program only polls the mouse and asks
+    whether a key is waiting, so the break waits for the next key."""
+
+    def test_in_the_chart_view_with_a_mouse_the_break_waits_for_a_key(self):
+        terminal = self.start_at_menu()
+        self.plot_stars(terminal)
+        terminal.send(CTRL_C)
+        terminal.pump(1.0)
+        self.assertIsNone(terminal.process.poll(), "ended before a key came")
+        terminal.send("m")
+        self.assertEqual(terminal.wait_exit(), 255)
+        self.assert_restored(terminal)
+
+    def test_in_the_chart_view_without_a_mouse_the_break_ends_at_once(self):
+        terminal = self.start_at_menu(term="vt220")
+        self.plot_stars(terminal)
+        terminal.send(CTRL_C)
+        self.assertEqual(terminal.wait_exit(), 255)
         self.assert_restored(terminal)
 
 
