@@ -6,6 +6,25 @@
 
 namespace starchart {
 
+namespace {
+
+// F5 to F8 in the chart view: the chart drawn again with one overlay more or less.
+class OverlayKeys final : public ChartViewOverlays {
+public:
+    explicit OverlayKeys(ProgramState& state) : state_(state) {}
+    bool toggleAndRedraw(Machine& machine, std::uint8_t scanCode) override {
+        if (!ToggleOverlay(state_.overlays.set(), scanCode)) return false;
+        DrawChart(machine, state_.stars, state_.values, state_.geometry, state_.plotted, &state_.overlays);
+        return true;
+    }
+    const std::vector<PlottedObject>& plottedObjects() const override { return state_.overlays.plottedObjects(); }
+
+private:
+    ProgramState& state_;
+};
+
+}  // namespace
+
 void RunMainLoop(Machine& machine, ProgramState& state) {
     for (;;) {
         SetTextMode(machine);
@@ -13,8 +32,9 @@ void RunMainLoop(Machine& machine, ProgramState& state) {
         RunMenu(machine, state.fields, state.values, state.menuSelection, state.mousePresent,
                 state.blankLine, state.directory / "SETUP");
         if (state.menuSelection != kPlotStarsItem) break;
-        DrawChart(machine, state.stars, state.values, state.geometry, state.plotted);
-        RunChartView(machine, state.crosshair, state.mousePresent, state.stars, state.plotted);
+        DrawChart(machine, state.stars, state.values, state.geometry, state.plotted, &state.overlays);
+        OverlayKeys keys(state);
+        RunChartView(machine, state.crosshair, state.mousePresent, state.stars, state.plotted, &keys);
     }
     // The menu has already put the console in text mode.
     ClearTextScreen(machine);

@@ -16,6 +16,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     auto state = std::make_unique<ProgramState>();
     state->directory = directory;
     state->start = start;
+    state->overlays.set() = start.overlays;
     int exitCode = 0;
     bool runError = false;
     auto report = [&](int number, const std::string& text) {

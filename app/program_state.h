@@ -8,6 +8,7 @@
 #include "chart/view_geometry.h"
 #include "interaction/crosshair.h"
 #include "options/start_settings.h"
+#include "overlays/chart_overlays.h"
 #include "setup/setup_fields.h"
 #include "text/fixed_text.h"
 
@@ -18,6 +19,7 @@ struct ProgramState {
     std::filesystem::path directory;  // where STARS.DAT and SETUP are
     StartSettings start;              // what the command line types in after SETUP is loaded
     StarTable stars;
+    ChartOverlays overlays{stars};  // none unless asked for, at start-up or by F5 to F8
     SetupFields fields;
     ObserverValues values;
     ViewGeometry geometry;    // rewritten for every chart

@@ -7,12 +7,15 @@
 namespace starchart {
 
 void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values,
-               ViewGeometry& geometry, PlottedTable& plotted) {
+               ViewGeometry& geometry, PlottedTable& plotted, ChartHook* hook) {
     PrepareObservation(values, geometry);
     ComputeViewGeometry(geometry);
     SetGraphicsMode(machine);
+    if (hook) hook->drawUnderStars(machine, values, geometry);
     PlotAllStars(machine, stars, geometry, plotted);
+    if (hook) hook->drawOverStars(machine, values, geometry, plotted);
     DrawGroundAndFrame(machine, geometry);
+    if (hook) hook->drawOverFrame(machine, values, geometry, plotted);
 }
 
 }  // namespace starchart

@@ -79,7 +79,7 @@ void WaitToReturn(Machine& machine, CrosshairState& state, bool withMouse) {
 }  // namespace
 
 void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent,
-                      const StarTable& stars, const PlottedTable& plotted) {
+                      const StarTable& stars, const PlottedTable& plotted, const std::vector<PlottedObject>* objects) {
     const bool withMouse = mousePresent != 0;
     auto pageBuffer = std::make_unique<GraphicsPage>();
     SaveGraphicsPage(machine, *pageBuffer);
@@ -93,7 +93,7 @@ void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mous
         if (Moved(state)) EraseCrosshair(machine, state);
     }
 
-    IdentifyStar(machine, stars, plotted, state.crosshairX, state.crosshairY);
+    IdentifyStar(machine, stars, plotted, state.crosshairX, state.crosshairY, objects);
     WaitToReturn(machine, state, withMouse);
 
     SetGraphicsMode(machine);

@@ -10,10 +10,28 @@ namespace {
 // Squared distance in whole pixels: each difference is a 16-bit value. Two squares of
 // -32768 reach 2^31, one past what 32 bits hold, so they are summed in 64; for any point
 // on the screen the sum is small and the answer the same.
-std::int64_t SquaredDistance(std::int16_t x, std::int16_t y, const PlottedStar& star) {
-    const std::int64_t dx = static_cast<std::int16_t>(x - star.x);
-    const std::int64_t dy = static_cast<std::int16_t>(y - star.y);
+template <class Entry>
+std::int64_t SquaredDistance(std::int16_t x, std::int16_t y, const Entry& entry) {
+    const std::int64_t dx = static_cast<std::int16_t>(x - entry.x);
+    const std::int64_t dy = static_cast<std::int16_t>(y - entry.y);
     return dx * dx + dy * dy;
+}
+
+// The object nearest (x, y), the first drawn among equals, when it is strictly nearer than
+// the nearest recorded star or no star is recorded; else none.
+const PlottedObject* NearerObject(const std::vector<PlottedObject>* objects, std::int16_t x, std::int16_t y,
+                                  bool anyStar, std::int64_t starDistance) {
+    if (!objects) return nullptr;
+    const PlottedObject* best = nullptr;
+    std::int64_t bestDistance = 0;
+    for (const PlottedObject& object : *objects) {
+        const std::int64_t distance = SquaredDistance(x, y, object);
+        if (!best || distance < bestDistance) {
+            best = &object;
+            bestDistance = distance;
+        }
+    }
+    return best && (!anyStar || bestDistance < starDistance) ? best : nullptr;
 }
 
 // The recorded entry nearest (x, y), 1-based; ties keep the lower entry, the star drawn first.
@@ -33,16 +51,26 @@ std::int32_t NearestEntry(const PlottedTable& plotted, std::int16_t x, std::int1
 }  // namespace
 
 void IdentifyStar(Machine& machine, const StarTable& stars, const PlottedTable& plotted,
-                  std::int16_t x, std::int16_t y) {
+                  std::int16_t x, std::int16_t y, const std::vector<PlottedObject>* objects) {
     SetTextMode(machine);
     SetTextColours(machine, 6, 0);
+    const bool anyStar = plotted.recordedCount() >= 1;
+    const std::int32_t nearest = anyStar ? NearestEntry(plotted, x, y) : 0;
+    const PlottedObject* object =
+        NearerObject(objects, x, y, anyStar, anyStar ? SquaredDistance(x, y, plotted.entry(nearest)) : 0);
+    if (object) {
+        WriteText(machine, "The selected object is ");
+        WriteText(machine, object->name);
+        WriteLineEnd(machine);
+        return;
+    }
     if (plotted.recordedCount() < 1) {
         WriteText(machine, "No star is plotted on this chart.");
         WriteLineEnd(machine);
         return;
     }
 
-    const FixedText<6>& code = stars[plotted.entry(NearestEntry(plotted, x, y)).starIndex].code;
+    const FixedText<6>& code = stars[plotted.entry(nearest).starIndex].code;
     const Designation designation = ComposeDesignation(code);
     if (!designation.constellationFound) {
         WriteText(machine, "Constellation not found.");

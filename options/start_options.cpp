@@ -33,6 +33,24 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                    "zoom from 0.1 (widest) to 10\n"
                    "example: --zoom 2")
         ->type_name("Z");
+    // The overlays, each also turned on and off by its function key in the chart view.
+    const struct {
+        const char* name;
+        bool OverlaySet::*flag;
+        const char* description;
+    } overlays[] = {
+        {"--lines", &OverlaySet::lines, "draw the constellation figures (F5 in the chart view)\nexample: --lines"},
+        {"--labels", &OverlaySet::labels,
+         "name the constellations and the bright stars (F6 in the chart view)\nexample: --labels"},
+        {"--compass", &OverlaySet::compass,
+         "mark N, E, S, W on the horizon and altitudes on the frame (F7 in the chart view)\nexample: --compass"},
+        {"--planets", &OverlaySet::planets,
+         "draw the Sun, the Moon and the planets, which the crosshair names too\n(F8 in the chart view)\n"
+         "example: --planets"},
+    };
+    for (const auto& overlay : overlays) {
+        app.add_flag(overlay.name, options.overlays.*overlay.flag, overlay.description)->disable_flag_override();
+    }
     // An option given twice takes its last value, as a later word on a command line corrects
     // an earlier one.
     for (CLI::Option* option : {now, time, latitude, longitude, zoom}) {

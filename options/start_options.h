@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "overlays/overlay_set.h"
+
 namespace CLI {
 class App;
 }
@@ -21,7 +23,9 @@ struct StartOptions {
     std::optional<std::string> longitude;  // east positive: "2.35", "74.0W"
     std::vector<std::string> look;         // azimuth and altitude, or nothing
     std::optional<std::string> zoom;
+    OverlaySet overlays;  // --lines, --labels, --compass, --planets
 
+    // Whether any option sets a setup field.
     bool any() const { return now || time || latitude || longitude || !look.empty() || zoom; }
 };
 

@@ -59,6 +59,7 @@ std::string TypedNumber(double value, std::size_t capacity) {
 
 StartSettings ResolveStartOptions(const StartOptions& options) {
     StartSettings settings;
+    settings.overlays = options.overlays;
     if (options.latitude) {
         const auto latitude = ReadDegrees(*options.latitude, 'N', 'S');
         if (!latitude || std::abs(*latitude) > 90) {

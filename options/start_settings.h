@@ -19,7 +19,9 @@ struct StartSettings {
     std::optional<std::string> azimuthText;
     std::optional<std::string> altitudeText;
     std::optional<std::string> zoomText;
+    OverlaySet overlays;  // what the chart starts with; no field
 
+    // Whether any field is set.
     bool any() const {
         return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
                zoomText;

@@ -32,12 +32,12 @@ class BundledFigures(unittest.TestCase):
 
     def test_every_constellation_is_named_and_has_a_figure(self):
         self.assertEqual(len(self.names), 88)
-        self.assertEqual(self.names["ORI"], "Orion")
-        self.assertEqual(self.names["CVN"], "Canes Venatici")
+        self.assertEqual(self.names["Ori"], "Orion")
+        self.assertEqual(self.names["CVn"], "Canes Venatici")
         self.assertEqual({figure for figure, _a, _b in self.lines}, set(self.names))
 
     def test_orions_head_and_belt_are_joined(self):
-        pairs = {frozenset((a[0], b[0])) for figure, a, b in self.lines if figure == "ORI"}
+        pairs = {frozenset((a[0], b[0])) for figure, a, b in self.lines if figure == "Ori"}
         self.assertIn(frozenset(("ALPORI", "LAMORI")), pairs)   # Betelgeuse, Meissa
         self.assertIn(frozenset(("LAMORI", "GAMORI")), pairs)   # Meissa, Bellatrix
         self.assertIn(frozenset(("DELORI", "EPSORI")), pairs)   # Mintaka, Alnilam

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "chart/projection.h"
+#include "machine/machine.h"
+#include "overlays/constellation_figures.h"
+
+namespace starchart {
+
+inline constexpr std::uint8_t kFigureLineColour = 1;  // dark blue, under the stars
+
+// Each line as the great circle between its ends, drawn where it crosses the field; the
+// ground drawn later hides what lies below the horizon, as it hides the stars.
+void DrawFigureLines(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+                     const std::vector<PlacedLine>& lines);
+
+}  // namespace starchart
