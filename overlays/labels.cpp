@@ -30,15 +30,20 @@ std::vector<std::pair<int, int>> CornersBeside(const PixelBox& box, int width, i
 
 }  // namespace
 
-bool LabelLayout::place(int width, int height, const std::vector<std::pair<int, int>>& corners, int& x, int& y) {
-    for (const auto& [left, top] : corners) {
-        const PixelBox box{left, top, left + width - 1, top + height - 1};
-        if (!box.inside(area_)) continue;
-        if (std::any_of(taken_.begin(), taken_.end(), [&](const PixelBox& t) { return t.overlaps(box); })) continue;
-        taken_.push_back(box);
-        x = left;
-        y = top;
-        return true;
+bool LabelLayout::place(int width, int height, const std::vector<std::pair<int, int>>& corners,
+                        const std::vector<PixelBox>& avoid, int& x, int& y) {
+    auto covers = [](const std::vector<PixelBox>& boxes, const PixelBox& box) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.overlaps(box); });
+    };
+    for (const bool avoiding : {true, false}) {
+        for (const auto& [left, top] : corners) {
+            const PixelBox box{left, top, left + width - 1, top + height - 1};
+            if (!box.inside(area_) || covers(taken_, box) || (avoiding && covers(avoid, box))) continue;
+            taken_.push_back(box);
+            x = left;
+            y = top;
+            return true;
+        }
     }
     return false;
 }
@@ -55,9 +60,11 @@ void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjec
         std::uint8_t colour;
     };
     std::vector<Named> named;
+    std::vector<PixelBox> starBoxes;
     for (std::int32_t k = 1; k <= plotted.recordedCount(); ++k) {
         const PlottedStar& entry = plotted.entry(k);
         const StarRecord& star = stars[entry.starIndex];
+        starBoxes.push_back(StarBox(star, entry.x, entry.y));
         const auto name = FindProperName(star.code.view());
         if (!name || !sky.contains(entry.x, entry.y)) continue;
         named.push_back({name->str(), StarBox(star, entry.x, entry.y), kStarNameColour});
@@ -69,7 +76,8 @@ void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjec
     for (const Named& n : named) layout.keepClear(n.box);
     for (const Named& n : named) {
         int x = 0, y = 0;
-        if (layout.place(TextWidth(n.text), kGlyphSize, CornersBeside(n.box, TextWidth(n.text), kGlyphSize), x, y)) {
+        if (layout.place(TextWidth(n.text), kGlyphSize, CornersBeside(n.box, TextWidth(n.text), kGlyphSize), starBoxes,
+                         x, y)) {
             DrawText8x8(machine, x, y, n.text, n.colour, sky);
         }
     }
@@ -107,7 +115,7 @@ void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjec
             {cx, cy},      {cx, cy - 10}, {cx, cy + 10}, {cx - 12, cy}, {cx + 12, cy},
             {cx, cy - 20}, {cx, cy + 20}, {cx - 24, cy}, {cx + 24, cy}};
         int x = 0, y = 0;
-        if (layout.place(width, kGlyphSize, corners, x, y)) {
+        if (layout.place(width, kGlyphSize, corners, starBoxes, x, y)) {
             DrawText8x8(machine, x, y, text, kConstellationNameColour, sky);
         }
     }

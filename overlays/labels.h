@@ -17,15 +17,17 @@ inline constexpr std::uint8_t kStarNameColour = 7;           // light grey
 inline constexpr std::uint8_t kConstellationNameColour = 3;  // cyan
 
 // Where labels go: each where it covers no other label, nothing kept clear and, for a
-// named thing, not the thing itself.
+// named thing, not the thing itself; where it can, no star either.
 class LabelLayout {
 public:
     explicit LabelLayout(PixelBox area) : area_(area) {}
     // Keeps a box clear of every later label.
     void keepClear(const PixelBox& box) { taken_.push_back(box); }
-    // The first of the candidate top-left corners where a label of this size fits; false
-    // when none does. The label's box is then taken.
-    bool place(int width, int height, const std::vector<std::pair<int, int>>& corners, int& x, int& y);
+    // The first of the candidate top-left corners where a label of this size fits, covering
+    // none of the boxes to avoid if a corner allows that; false when none fits. The label's
+    // box is then taken.
+    bool place(int width, int height, const std::vector<std::pair<int, int>>& corners,
+               const std::vector<PixelBox>& avoid, int& x, int& y);
     // The labels' boxes and the boxes kept clear, in the order they were taken.
     const std::vector<PixelBox>& taken() const { return taken_; }
 

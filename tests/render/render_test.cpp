@@ -18,6 +18,7 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "machine/palette.h"
+#include "overlays/chart_overlays.h"
 #include "setup/setup_file.h"
 #include "tests/support/scratch_directory.h"
 
@@ -336,6 +337,65 @@ TEST(Render, BadOptionsAreExplained) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: starchart-render", 0), 0u);
     for (const char* option : {"--dir", "--out", "--scale", "--table", "--print-setup", "--identify", "Exit status"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+// The overlays on the bundled catalogue with Jupiter high in the east-south-east: the
+// picture has them, and --identify names Jupiter where it stands.
+TEST(Render, DrawsOverlaysOnRequestAndIdentifiesTheBodies) {
+    WorkDirectory directory;
+    fs::copy_file(fs::path(STARCHART_SOURCE_DIR) / "data" / "STARS.DAT", directory.path() / "STARS.DAT");
+    std::ofstream(directory.path() / "SETUP", std::ios::binary)
+        << "40.0\r\n 75.2\r\n1/15/27\r\n11:30 PM\r\nEST\r\n110.0\r\n40.0\r\n 0.5\r\n";
+    const StarTable stars = ReadStarCatalogueFile(directory.path() / "STARS.DAT");
+    SetupFields fields;
+    ObserverValues values;
+    LoadSetup(directory.path() / "SETUP", fields, values);
+    const struct {
+        const char* options;
+        OverlaySet set;
+    } cases[] = {{"", {}}, {"--lines --labels", {true, true, false, false}},
+                 {"--compass --planets", {false, false, true, true}}};
+    std::vector<GraphicsPage> pages;
+    for (const auto& c : cases) {
+        const Outcome run = Render(directory, std::string(c.options) + " --out sky.png");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        Machine machine;
+        ViewGeometry geometry;
+        PlottedTable plotted;
+        ChartOverlays overlays(stars, c.set);
+        DrawChart(machine, stars, values, geometry, plotted, &overlays);
+        const IndexedImage image = ReadPicture(directory.path() / "sky.png");
+        EXPECT_TRUE(std::equal(image.indices.begin(), image.indices.end(), machine.video.page.begin(),
+                               machine.video.page.end()))
+            << c.options;
+        pages.push_back(machine.video.page);
+    }
+    EXPECT_FALSE(pages[0] == pages[1]);
+    EXPECT_FALSE(pages[0] == pages[2]);
+
+    Machine machine;
+    ViewGeometry geometry;
+    PlottedTable plotted;
+    ChartOverlays overlays(stars, {false, false, false, true});
+    DrawChart(machine, stars, values, geometry, plotted, &overlays);
+    const auto jupiter = std::find_if(overlays.plottedObjects().begin(), overlays.plottedObjects().end(),
+                                      [](const PlottedObject& o) { return o.name == "Jupiter"; });
+    ASSERT_NE(jupiter, overlays.plottedObjects().end());
+    const std::string at = std::to_string(jupiter->x) + " " + std::to_string(jupiter->y);
+    Outcome run = Render(directory, "--planets --identify " + at);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "The selected object is Jupiter\n");
+    run = Render(directory, "--identify " + at);
+    EXPECT_EQ(run.out.rfind("The selected star is ", 0), 0u) << run.out;
+    for (const char* option : {"--lines=yes", "--planets=1"}) {
+        run = Render(directory, option);
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_NE(run.err.find("takes no value"), std::string::npos) << option;
+    }
+    const Outcome help = Render(directory, "--help");
+    for (const char* option : {"--lines", "--labels", "--compass", "--planets"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }

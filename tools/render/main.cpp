@@ -12,6 +12,7 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "chart/chart_picture.h"
+#include "overlays/chart_overlays.h"
 #include "machine/code_locations.h"
 #include "host/files/file_writer.h"
 #include "host/files/png_writer.h"
@@ -35,10 +36,12 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     Machine machine;
     ViewGeometry geometry;
     PlottedTable plotted;
-    DrawChart(machine, stars, values, geometry, plotted);
+    ChartOverlays overlays(stars, start.overlays);
+    DrawChart(machine, stars, values, geometry, plotted, &overlays);
 
     if (options.printSetup) std::cout << SetupText(fields, values);
-    if (options.identify) std::cout << IdentificationText(stars, plotted, options.identify->x, options.identify->y);
+    if (options.identify) std::cout << IdentificationText(stars, plotted, options.identify->x, options.identify->y,
+                                                      &overlays.plottedObjects());
     std::cout.flush();
     if (options.table) {
         const std::string text = PlottedTableText(stars, plotted);

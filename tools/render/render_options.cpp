@@ -100,7 +100,8 @@ Output options:
   --print-setup     print the eight setup texts as normalised, one a line, then the
                     numbers the chart uses, one "name<TAB>value" a line
   --identify X Y    print what identifying the star nearest column X, row Y of the chart
-                    shows on the text screen (the lines of the name screen)
+                    shows on the text screen (the lines of the name screen); with
+                    --planets a body nearer than every star is named instead
   --help            show this text
 
 The picture is written when --out is given, or when none of --table, --print-setup and

@@ -77,9 +77,10 @@ std::string SetupText(const SetupFields& fields, const ObserverValues& values) {
     return text;
 }
 
-std::string IdentificationText(const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y) {
+std::string IdentificationText(const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y,
+                               const std::vector<PlottedObject>* objects) {
     Machine machine;  // no backend: the text screen is only read back
-    IdentifyStar(machine, stars, plotted, x, y);
+    IdentifyStar(machine, stars, plotted, x, y, objects);
     std::string text;
     std::size_t untilLastWritten = 0;  // the text up to the last row that is not blank
     for (int row = 1; row <= kTextRows; ++row) {
