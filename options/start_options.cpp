@@ -43,7 +43,7 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         {"--labels", &OverlaySet::labels,
          "name the constellations and the bright stars (F6 in the chart view)\nexample: --labels"},
         {"--compass", &OverlaySet::compass,
-         "mark N, E, S, W on the horizon and altitudes on the frame (F7 in the chart view)\nexample: --compass"},
+         "mark N, E, S, W on the horizon and altitudes on the frame\n(F7 in the chart view)\nexample: --compass"},
         {"--planets", &OverlaySet::planets,
          "draw the Sun, the Moon and the planets, which the crosshair names too\n(F8 in the chart view)\n"
          "example: --planets"},

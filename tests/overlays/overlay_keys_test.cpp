@@ -21,7 +21,9 @@ Outcome RunOnJupiterSetup(HeadlessBackend& backend, OverlaySet overlays = {}) {
     std::ofstream(directory.path() / "SETUP", std::ios::binary) << kJupiterSetup;
     ::testing::internal::CaptureStderr();
     Outcome outcome;
-    outcome.exitCode = RunProgram(backend, directory.path(), overlays);
+    StartSettings start;
+    start.overlays = overlays;
+    outcome.exitCode = RunProgram(backend, directory.path(), start);
     outcome.standardError = ::testing::internal::GetCapturedStderr();
     return outcome;
 }

@@ -389,10 +389,11 @@ TEST(Render, DrawsOverlaysOnRequestAndIdentifiesTheBodies) {
     EXPECT_EQ(run.out, "The selected object is Jupiter\n");
     run = Render(directory, "--identify " + at);
     EXPECT_EQ(run.out.rfind("The selected star is ", 0), 0u) << run.out;
-    for (const char* option : {"--lines=yes", "--planets=1"}) {
+    // The overlays are flags: a value is refused, naming the option.
+    for (const auto& [option, name] : {std::pair{"--lines=yes", "lines"}, {"--planets=1", "planets"}}) {
         run = Render(directory, option);
         EXPECT_EQ(run.exitCode, 2) << option;
-        EXPECT_NE(run.err.find("takes no value"), std::string::npos) << option;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
     }
     const Outcome help = Render(directory, "--help");
     for (const char* option : {"--lines", "--labels", "--compass", "--planets"}) {
