@@ -10,6 +10,7 @@ void StarTable::reserve(std::size_t count) {
     rough_.x.reserve(count);
     rough_.y.reserve(count);
     rough_.z.reserve(count);
+    rough_.rightAscension.reserve(count);
 }
 
 void StarTable::add(const StarRecord& record) {
@@ -23,6 +24,7 @@ void StarTable::add(const StarRecord& record, const StarDirection& direction) {
     rough_.x.push_back(static_cast<float>(direction.cosDeclination * direction.cosRightAscension));
     rough_.y.push_back(static_cast<float>(direction.cosDeclination * direction.sinRightAscension));
     rough_.z.push_back(static_cast<float>(direction.sinDeclination));
+    rough_.rightAscension.push_back(static_cast<float>(record.rightAscension));
 }
 
 }  // namespace starchart

@@ -31,6 +31,7 @@ struct StarDirection {
 // may fall in its field.
 struct RoughDirections {
     std::vector<float> x, y, z;
+    std::vector<float> rightAscension;  // rounded to single precision
 };
 
 // The loaded catalogue, slots 1 to starCount() in file order. Sized to the file.

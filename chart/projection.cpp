@@ -91,6 +91,32 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
     return found;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void StarProjection::projectCandidates(const Gathered& gathered, int count, ProjectedCandidates& points) const {
+    const Turn turn = turn_;
+    const double sinLessTurn = turnLessTurn_.sinOffset, cosLessTurn = turnLessTurn_.cosOffset;
+    double* __restrict depth = points.depth.data();
+    double* __restrict u = points.u.data();
+    double* __restrict v = points.v.data();
+    for (int k = 0; k < count; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        // Each star is turned by the angle the direct formulas use: where its angle reaches
+        // 2 pi they take 6.283185307 off, a hair less than a turn.
+        Turn t = turn;
+        const bool reaches = gathered.reachesTurn[at];
+        t.sinOffset = reaches ? sinLessTurn : turn.sinOffset;
+        t.cosOffset = reaches ? cosLessTurn : turn.cosOffset;
+        const StarDirection direction{gathered.sinRightAscension[at], gathered.cosRightAscension[at],
+                                      gathered.sinDeclination[at], gathered.cosDeclination[at]};
+        const ViewPoint p = project(direction, t);
+        depth[k] = p.depth;
+        u[k] = p.u;
+        v[k] = p.v;
+    }
+}
+
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
     const ViewGeometry& g = geometry_;
     const double d = star.declination;

@@ -67,6 +67,8 @@ private:
     // units: a hundred times what single precision can be off by (unit vectors and a
     // matrix rounded to 24 bits, nine products summed: under 1e-6).
     static constexpr double kRoughMargin = 1e-4;
+    // A right ascension rounded to single precision is off by at most 2.4e-7 radians.
+    static constexpr double kRoughAngleMargin = 1e-5;
     // The matrix that takes a rough direction to depth, left and top, and the field's
     // limits with the margin, as the first pass tests them: depth > depthLimit,
     // zoom |left| < halfWidth depth + widthMargin, the same for top.
@@ -84,6 +86,15 @@ private:
     using Candidates = std::array<std::int32_t, kBlockSize>;  // offsets in the block, rising
     // Tests count stars from first on; returns how many candidates it found.
     int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
+    // The candidates' sines, cosines and right ascensions in rows, and where they project.
+    struct Gathered {
+        std::array<double, kBlockSize> sinRightAscension, cosRightAscension, sinDeclination, cosDeclination;
+        std::array<bool, kBlockSize> reachesTurn;  // its angle reaches 2 pi: see projectCandidates
+    };
+    struct ProjectedCandidates {
+        std::array<double, kBlockSize> depth, u, v;
+    };
+    void projectCandidates(const Gathered& gathered, int count, ProjectedCandidates& points) const;
 
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
@@ -125,23 +136,36 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
     const StarDirection* directions = stars.directions().data();
     const StarRecord* records = stars.records().data();
     const std::int32_t count = stars.starCount();
+    const RoughDirections& rough = stars.roughDirections();
+    const double offset = geometry_.siderealOffset;
     Candidates candidates;
-    std::array<ViewPoint, kBlockSize> points;
+    Gathered gathered;
+    ProjectedCandidates points;
     for (std::int32_t first = 0; first < count; first += kBlockSize) {
         const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
-        const int found = findCandidates(stars.roughDirections(), first, inBlock, candidates);
-        // The candidates are projected in a loop of their own, without branches, so that one
-        // star's divisions overlap the next star's; the tests follow.
+        const int found = findCandidates(rough, first, inBlock, candidates);
+        // The candidates' directions are gathered into rows and projected together in vector
+        // code; the tests follow, one candidate at a time.
         for (int c = 0; c < found; ++c) {
-            const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
-            // Each star is turned by the angle the direct formulas use: where its angle
-            // reaches 2 pi they take 6.283185307 off, a hair less than a turn.
-            const bool reaches = records[i].rightAscension + geometry_.siderealOffset >= kTwoPi;
-            points[static_cast<std::size_t>(c)] = project(directions[i], reaches ? turnLessTurn_ : turn_);
+            const auto at = static_cast<std::size_t>(c);
+            const std::int32_t i = first + candidates[at];
+            const StarDirection& d = directions[i];
+            gathered.sinRightAscension[at] = d.sinRightAscension;
+            gathered.cosRightAscension[at] = d.cosRightAscension;
+            gathered.sinDeclination[at] = d.sinDeclination;
+            gathered.cosDeclination[at] = d.cosDeclination;
+            // Which turn a star takes depends on its exact right ascension only for the few
+            // that come within a hair of a whole turn: the others need no look at the record.
+            const double turned = static_cast<double>(rough.rightAscension[static_cast<std::size_t>(i)]) + offset;
+            gathered.reachesTurn[at] = std::fabs(turned - kTwoPi) > kRoughAngleMargin
+                                           ? turned >= kTwoPi
+                                           : records[i].rightAscension + offset >= kTwoPi;
         }
+        projectCandidates(gathered, found, points);
         for (int c = 0; c < found; ++c) {
             const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
-            const ViewPoint p = points[static_cast<std::size_t>(c)];
+            const ViewPoint p{points.depth[static_cast<std::size_t>(c)], points.u[static_cast<std::size_t>(c)],
+                              points.v[static_cast<std::size_t>(c)]};
             // The tests are combined without branches: almost every candidate is in the field
             // and trusted, so the two branches below are taken the same way nearly always.
             const bool inside = (p.depth > kDepthLimit - kUnitMargin) &
