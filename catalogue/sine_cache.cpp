@@ -5,9 +5,14 @@
 
 namespace starchart {
 
-SineCache::SineCosine SineCache::of(double angle) {
+SineCache::SineCosine SineCache::of(Entries& entries, double angle, double place) {
+    // The place only says where to look, the angle itself is compared whole. Rounded, since
+    // a catalogue's angle lands a hair either side of its whole number of units; one outside
+    // every place (or not a number) takes place 0.
+    const double rounded = std::nearbyint(place);
+    const std::size_t index = rounded >= 0 && rounded < static_cast<double>(kSize) ? static_cast<std::size_t>(rounded) : 0;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
-    Entry& entry = entries_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+    Entry& entry = entries[index];
     if (entry.angle != bits) entry = {bits, {std::sin(angle), std::cos(angle)}};
     return entry.values;
 }

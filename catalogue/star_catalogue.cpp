@@ -133,8 +133,8 @@ void StarCatalogueReader::add(const StarRecord& star) {
         if (table_.starCount() < kStarsBeforeSineCache) return table_.add(star);
         sines_ = std::make_unique<SineCache>();
     }
-    const SineCache::SineCosine rightAscension = sines_->of(star.rightAscension);
-    const SineCache::SineCosine declination = sines_->of(star.declination);
+    const SineCache::SineCosine rightAscension = sines_->ofRightAscension(star.rightAscension);
+    const SineCache::SineCosine declination = sines_->ofDeclination(star.declination);
     table_.add(star, {rightAscension.sine, rightAscension.cosine, declination.sine, declination.cosine});
 }
 
