@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/star_catalogue.h"
@@ -319,6 +324,45 @@ TEST(Render, PrintsCodesAsTheScreenShowsThem) {
     while (std::getline(lines, line) && !line.starts_with("plottedCount")) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
     }
+}
+
+// A catalogue of endless empty lines, each a star, under a memory limit: the table cannot
+// grow for ever, and running out of memory ends as the PC's heap overflow did.
+TEST(Render, RunningOutOfMemoryIsAHeapOverflow) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than any memory limit leaves";
+#endif
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    const fs::path catalogue = directory.path() / "STARS.DAT";
+    fs::remove(catalogue);
+    ASSERT_EQ(::mkfifo(catalogue.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    // The feeder learns that the reader has gone from EPIPE, not from a signal.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::thread feeder([&] {
+        const int fifo = ::open(catalogue.c_str(), O_WRONLY);
+        if (fifo < 0) return;
+        const std::string lines(65536, '\r');
+        while (!done && ::write(fifo, lines.data(), lines.size()) > 0) {
+        }
+        ::close(fifo);
+    });
+    const fs::path err = directory.path().string() + ".err";
+    const std::string command = "cd '" + directory.path().string() + "' && ulimit -v 393216 && '" STARCHART_RENDER_BINARY
+                                "' --table t.tsv 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    done = true;
+    // A feeder still waiting for a reader (the program never opened the FIFO) gets one.
+    const int unblock = ::open(catalogue.c_str(), O_RDONLY | O_NONBLOCK);
+    feeder.join();
+    if (unblock >= 0) ::close(unblock);
+    std::signal(SIGPIPE, previous);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 203);
+    EXPECT_EQ(testing::ReadBytes(err), "Runtime error 203 at 0001:0000.\n");
+    fs::remove(err);
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT"}));
 }
 
 TEST(Render, BadOptionsAreExplained) {

@@ -28,6 +28,13 @@ from starchart_term_test import CELL_SIZE_QUESTION, CTRL_C, DEVICE_QUESTION, DOW
 LATITUDE_ROW = 4
 
 
+def built_with_address_sanitizer():
+    """AddressSanitizer reserves far more address space than any memory limit leaves."""
+    with open(base.PROGRAM, "rb") as program:
+        binary = program.read()
+    return b"libasan.so" in binary or b"__asan_init" in binary
+
+
 class HostileTest(base.StarchartTerminalTest):
     def start_with(self, **options):
         """Starts the program; the start screen may be all it ever shows."""
@@ -41,9 +48,11 @@ class HostileTest(base.StarchartTerminalTest):
 
     @staticmethod
     def memory_limit(limit):
+        """Limits the program's memory; under AddressSanitizer, which cannot run so, it is
+        left to the sanitizer to refuse an absurd allocation."""
         def apply():
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-        return apply
+        return None if built_with_address_sanitizer() else apply
 
     def fresh_terminal(self):
         if self.terminal is not None:
@@ -211,6 +220,8 @@ class EndlessCatalogueTest(HostileTest):
                 self.fresh_terminal()
 
     def test_running_out_of_memory_is_a_heap_overflow(self):
+        if built_with_address_sanitizer():
+            self.skipTest("memory cannot run out under AddressSanitizer's reservations")
         self.catalogue_is(os.mkfifo)
         stop = threading.Event()
 
