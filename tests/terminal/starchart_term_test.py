@@ -263,6 +263,34 @@ class KeyboardChartTest(StarchartTerminalTest):
         self.quit_from_menu(terminal, DOWN)
 
 
+class OverlayKeysTest(StarchartTerminalTest):
+    term = "vt220"
+    F5 = CSI + "15~"
+
+    def chart_cells(self):
+        return [(x, y, char.data, char.fg) for x, y, char in self.terminal.cells()
+                if CHART_LEFT <= x < CHART_LEFT + CHART_COLUMNS]
+
+    def test_f5_draws_the_figures_and_takes_them_away(self):
+        terminal = self.start_at_menu()
+        self.plot_stars(terminal)
+        plain = self.chart_cells()
+        blue = sum(1 for *_, colour in plain if colour == "blue")
+
+        terminal.key(self.F5, 0.5)
+        # The figures' dark blue lines, under the stars.
+        self.eventually(lambda: self.assertGreater(
+            sum(1 for *_, colour in self.chart_cells() if colour == "blue"), blue + 10))
+        terminal.key(self.F5, 0.5)
+        self.eventually(lambda: self.assertEqual(self.chart_cells(), plain))
+        # "?" typed alone is no overlay key and changes nothing.
+        terminal.key("?", 0.5)
+        self.assertEqual(self.chart_cells(), plain)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+
+
 class MouseChartTest(StarchartTerminalTest):
     def click(self, column, row):
         self.terminal.key(sgr_mouse(LEFT_BUTTON, column, row))
