@@ -1,12 +1,15 @@
 # make run     builds the three programs, nothing else, and starts starchart on the bundled
 #              catalogue and setup, in run/
 # make test    builds everything and runs the tests
+# make bench    every benchmark, each figure beside its baseline measured in the same run
+#              (BENCH_STARS: the catalogue sizes the scale benchmark charts)
 # make catalogue MAG=8   writes every star to magnitude 8 to catalogues/STARS-mag8.DAT
 # make deb     builds the Debian package starchart_VERSION_ARCH.deb beside the source directory
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 MAG ?= 8
+BENCH_STARS ?= 10000 100000 1000000
 
 PROGRAMS = starchart starchart-term starchart-render
 # A build directory made by make run leaves the tests and benchmarks out; one that has them
@@ -38,7 +41,12 @@ test:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
+	@scripts/install-deps test
 	$(BUILD)/bench/starchart_bench
+	bench/scale $(BUILD)/tools/render/starchart-render data $(BENCH_STARS)
+	bench/start-up-cpu $(BUILD)/app/starchart-term data
+	bench/count-wakeups $(BUILD)/app/starchart-term data
+	bench/window-memory $(BUILD)/app/starchart $(BUILD)/app/starchart-term data
 
 catalogue:
 	@scripts/install-deps data
