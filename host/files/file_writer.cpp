@@ -39,6 +39,16 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
+// fsync, again when a signal cut it short (the closing signals interrupt, so that reads
+// that never end can be stopped).
+int FlushToDisk(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
 // A fresh name beside target that no one can guess: target's name, a full stop and six
 // letters or digits from the system's random source.
 fs::path UnpredictableNameBeside(const fs::path& target) {
@@ -196,7 +206,7 @@ void ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, co
         }
         if (rules.keepPermissions && old && ::fchmod(file.fd(), *old) != 0) Fail(errno, where.create, target);
         if (const int error = WriteAll(file.fd(), bytes); error != 0) Fail(error, where.write, target);
-        if (::fsync(file.fd()) != 0) Fail(errno, where.flush, target);
+        if (FlushToDisk(file.fd()) != 0) Fail(errno, where.flush, target);
         if (!file.named() && !file.link(target, where.replace)) continue;
         file.close(where.close, target);
         file.replace(target, where.replace);
