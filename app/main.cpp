@@ -128,5 +128,9 @@ int main(int argc, char** argv) {
         std::cerr << name << ": needs " << needs << " to show the star chart" << reasons << '\n';
         return 1;
     }
-    return starchart::RunProgram(*backend, directory, start);
+    // The PC had no standard error: this line comes once the screen is given back.
+    std::string notice;
+    const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
+    if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
+    return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -8,10 +9,24 @@
 #include "machine/code_locations.h"
 #include "machine/console.h"
 #include "machine/program_end.h"
+#include "options/start_settings.h"
 
 namespace starchart {
 
-int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start) {
+namespace {
+
+// "STARS.DAT: No such file or directory", the file named as the user knows it.
+std::string FileFailureText(const ProgramEnd::FileFailure& failure) {
+    std::error_code ignored;
+    const bool here = failure.file.parent_path() == std::filesystem::current_path(ignored);
+    const std::filesystem::path shown = here ? failure.file.filename() : failure.file;
+    return shown.string() + ": " + std::strerror(failure.hostError);
+}
+
+}  // namespace
+
+int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start,
+               std::string* notice) {
     Machine machine(&backend);
     auto state = std::make_unique<ProgramState>();
     state->directory = directory;
@@ -25,12 +40,17 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
         WriteRunErrorReport(machine, text);
         std::cerr << text << '\n';
     };
+    std::string afterwards;
     try {
         StartUp(machine, *state);
         RunMainLoop(machine, *state);
+    } catch (const StartOptionError& refused) {
+        exitCode = 2;
+        afterwards = refused.message;
     } catch (const ProgramEnd& end) {
         if (end.kind() == ProgramEnd::Kind::RunError) {
             report(end.exitCode(), end.report());
+            if (end.fileFailure()) afterwards = FileFailureText(*end.fileFailure());
         } else {
             exitCode = end.exitCode();
         }
@@ -41,6 +61,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     }
     machine.present();
     backend.programEnded(machine.video, exitCode, runError);
+    if (notice != nullptr) *notice = afterwards;
     return exitCode;
 }
 

@@ -23,7 +23,7 @@ void StartUp(Machine& machine, ProgramState& state) {
     state.mousePresent = machine.hasPointer() ? ResetMouse(machine) : 0;
     LoadStarCatalogue(machine, state.directory, state.stars);
     LoadSetup(state.directory / "SETUP", state.fields, state.values, [&] { TakeInterruptions(machine); });
-    ApplyStartSettings(state.start, state.fields, state.values);
+    ApplyStartSettings(state.start, state.stars, state.fields, state.values);
     state.menuSelection = 1;
 }
 

@@ -65,7 +65,9 @@ int RunErrorNumberForFileError(int hostError, const std::filesystem::path& file)
 }
 
 void StopWithFileError(int hostError, CodeLocation where, const std::filesystem::path& file) {
-    StopWithRunError(RunErrorNumberForFileError(hostError, file), where);
+    const int number = RunErrorNumberForFileError(hostError, file);
+    throw ProgramEnd(ProgramEnd::Kind::RunError, number, ComposeRunErrorReport(number, where),
+                     ProgramEnd::FileFailure{file, hostError});
 }
 
 }  // namespace starchart

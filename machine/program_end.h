@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,18 +22,27 @@ class ProgramEnd {
 public:
     enum class Kind { RunError, Break, Closed };
 
-    ProgramEnd(Kind kind, int exitCode, std::string report = {})
-        : kind_(kind), exitCode_(exitCode), report_(std::move(report)) {}
+    // The file and the host's error number when a file operation failed.
+    struct FileFailure {
+        std::filesystem::path file;
+        int hostError = 0;
+    };
+
+    ProgramEnd(Kind kind, int exitCode, std::string report = {}, std::optional<FileFailure> fileFailure = {})
+        : kind_(kind), exitCode_(exitCode), report_(std::move(report)), fileFailure_(std::move(fileFailure)) {}
 
     Kind kind() const { return kind_; }
     int exitCode() const { return exitCode_; }
     // "Runtime error 002 at 0002:001A." for a run-time error (no line end), else empty.
     const std::string& report() const { return report_; }
+    // Which file failed and why, for the line the host prints once its screen is restored.
+    const std::optional<FileFailure>& fileFailure() const { return fileFailure_; }
 
 private:
     Kind kind_;
     int exitCode_;
     std::string report_;
+    std::optional<FileFailure> fileFailure_;
 };
 
 // The run-time error of a program whose memory has run out.

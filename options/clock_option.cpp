@@ -3,33 +3,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "setup/normalisers.h"
-#include "setup/setup_fields.h"
+#include "setup/time_zones.h"
 
 namespace starchart {
 
 namespace {
 
 using std::chrono::seconds;
-
-// The label NormaliseTimeZone writes for an offset, and whether typing that label gives
-// the offset back: the normaliser's own table decides which offsets the setup can hold.
-std::optional<std::string> ZoneLabel(int zoneHours, bool daylight) {
-    SetupFields fields;
-    ObserverValues values;
-    // A letter the normaliser does not know keeps the offset in force and writes its label;
-    // "D" after it steps back one hour first, to the daylight label.
-    values.zoneHours = static_cast<std::int16_t>(daylight ? zoneHours + 1 : zoneHours);
-    fields.zoneText = daylight ? "XD" : "X";
-    NormaliseTimeZone(fields, values);
-    const std::string label(fields.zoneText.view());
-    SetupFields typed;
-    typed.zoneText = label;
-    ObserverValues check;
-    NormaliseTimeZone(typed, check);
-    if (check.zoneHours != zoneHours) return std::nullopt;
-    return label;
-}
 
 std::string Padded(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
@@ -93,15 +73,17 @@ const date::time_zone& MachineZone() {
 
 std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {
     seconds offset = reading.offset;
-    std::optional<std::string> label;
+    const TimeZone* zone = nullptr;
     if (offset % std::chrono::hours(1) == seconds(0)) {
+        // A zone of the other kind with the same offset reads the same: three hours behind
+        // Greenwich has only a daylight label, eight only a standard one.
         const int zoneHours = static_cast<int>(-offset / std::chrono::hours(1));
-        label = ZoneLabel(zoneHours, reading.daylight);
-        if (!label) label = ZoneLabel(zoneHours, !reading.daylight);
+        zone = FindTimeZone(zoneHours, reading.daylight);
+        if (zone == nullptr) zone = FindTimeZone(zoneHours, !reading.daylight);
     }
-    if (!label) {
+    if (zone == nullptr) {
         offset = seconds(0);
-        label = "GMT";
+        zone = FindTimeZone(0, false);
     }
     const date::local_seconds clock{reading.instant.time_since_epoch() + offset};
     const date::local_days day = date::floor<date::days>(clock);
@@ -116,7 +98,7 @@ std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {
                      std::to_string(static_cast<unsigned>(ymd.day())) + '/' + Padded(static_cast<unsigned>(year % 100));
     texts.timeText = Padded(hour12) + ':' + Padded(static_cast<unsigned>(time.minutes().count())) +
                      (hour < 12 ? " AM" : " PM");
-    texts.zoneText = *label;
+    texts.zoneText = zone->label;
     return texts;
 }
 

@@ -21,12 +21,14 @@ struct StartOptions {
     std::optional<std::string> time;       // "2027-01-15 21:00", offset optional
     std::optional<std::string> latitude;   // "48.85", "33.87S"
     std::optional<std::string> longitude;  // east positive: "2.35", "74.0W"
+    std::optional<std::string> place;      // "Paris", "Paris, France"
     std::vector<std::string> look;         // azimuth and altitude, or nothing
     std::optional<std::string> zoom;
+    std::optional<std::string> find;       // a star's name or code
     OverlaySet overlays;  // --lines, --labels, --compass, --planets
 
     // Whether any option sets a setup field.
-    bool any() const { return now || time || latitude || longitude || !look.empty() || zoom; }
+    bool any() const { return now || time || latitude || longitude || place || !look.empty() || zoom || find; }
 };
 
 // Adds the shared options to a program's parser: the one definition all three programs use,

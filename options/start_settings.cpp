@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "options/clock_option.h"
+#include "options/places.h"
 #include "setup/normalisers.h"
 #include "text/number_conversions.h"
 
@@ -40,6 +41,9 @@ std::optional<double> ReadDegrees(std::string_view text, char positive, char neg
     return ReadDecimal(text);
 }
 
+// The setup counts longitude westward, 0 to 360.
+double WestwardLongitude(double east) { return east > 0 ? 360 - east : -east; }
+
 std::string Quoted(std::string_view value) { return "'" + std::string(value) + "'"; }
 
 }  // namespace
@@ -60,6 +64,20 @@ std::string TypedNumber(double value, std::size_t capacity) {
 StartSettings ResolveStartOptions(const StartOptions& options) {
     StartSettings settings;
     settings.overlays = options.overlays;
+    const date::time_zone* placeZone = nullptr;
+    if (options.place) {
+        const PlaceSearch search = FindPlace(*options.place);
+        if (!search.place) {
+            std::string message = "--place " + Quoted(*options.place) + ": no such place in the table";
+            for (std::size_t k = 0; k < search.nearNames.size(); ++k) {
+                message += (k == 0 ? "; did you mean " : " or ") + search.nearNames[k];
+            }
+            Refuse(message + (search.nearNames.empty() ? "" : "?") + " (--place Paris, --place 'London, Canada')");
+        }
+        settings.latitudeText = TypedNumber(search.place->latitude, 4);
+        settings.longitudeText = TypedNumber(WestwardLongitude(search.place->longitude), 5);
+        placeZone = date::locate_zone(search.place->zone);
+    }
     if (options.latitude) {
         const auto latitude = ReadDegrees(*options.latitude, 'N', 'S');
         if (!latitude || std::abs(*latitude) > 90) {
@@ -74,12 +92,10 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             Refuse("--lon " + Quoted(*options.longitude) +
                    ": give degrees from -180 to 180, east positive, or with E or W (--lon 2.35, --lon 74.0W)");
         }
-        // The setup counts longitude westward, 0 to 360.
-        const double west = *east > 0 ? 360 - *east : -*east;
-        settings.longitudeText = TypedNumber(west, 5);
+        settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
     }
     if (options.now || options.time) {
-        const date::time_zone& zone = MachineZone();
+        const date::time_zone& zone = placeZone != nullptr ? *placeZone : MachineZone();
         ClockReading reading;
         if (options.now) {
             reading = ReadingIn(date::floor<std::chrono::seconds>(std::chrono::system_clock::now()), zone);
@@ -119,10 +135,20 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         }
         settings.zoomText = TypedNumber(*zoom, 4);
     }
+    if (options.find) {
+        settings.find = LookUpStar(*options.find);
+        if (!settings.find) {
+            std::string message = "--find " + Quoted(*options.find) + ": no star of that name, code or designation";
+            const std::vector<std::string> near = NearStarNames(*options.find);
+            for (std::size_t k = 0; k < near.size(); ++k) message += (k == 0 ? "; did you mean " : " or ") + near[k];
+            Refuse(message + (near.empty() ? "" : "?") + " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
+        }
+    }
     return settings;
 }
 
-void ApplyStartSettings(const StartSettings& settings, SetupFields& fields, ObserverValues& values) {
+void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
+                        ObserverValues& values) {
     // Each field as the menu edits it: the typed text, then at once its normaliser.
     auto type = [&](const std::optional<std::string>& text, auto& field, void (*normalise)(SetupFields&, ObserverValues&)) {
         if (!text) return;
@@ -134,6 +160,7 @@ void ApplyStartSettings(const StartSettings& settings, SetupFields& fields, Obse
     type(settings.dateText, fields.dateText, NormaliseDate);
     type(settings.timeText, fields.timeText, NormaliseTime);
     type(settings.zoneText, fields.zoneText, NormaliseTimeZone);
+    if (settings.find) AimAtStar(*settings.find, stars, fields, values);
     type(settings.azimuthText, fields.azimuthText, NormaliseAzimuth);
     type(settings.altitudeText, fields.altitudeText, NormaliseAltitude);
     type(settings.zoomText, fields.zoomText, NormaliseZoom);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/star_table.h"
+#include "options/star_finding.h"
 #include "options/start_options.h"
 #include "setup/setup_fields.h"
 
@@ -19,12 +20,13 @@ struct StartSettings {
     std::optional<std::string> azimuthText;
     std::optional<std::string> altitudeText;
     std::optional<std::string> zoomText;
+    std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     OverlaySet overlays;  // what the chart starts with; no field
 
     // Whether any field is set.
     bool any() const {
         return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
-               zoomText;
+               zoomText || find;
     }
 };
 
@@ -38,8 +40,11 @@ struct StartOptionError {
 StartSettings ResolveStartOptions(const StartOptions& options);
 
 // Types the texts into the fields after SETUP is loaded, each followed by its field's
-// normaliser, in field order, as the menu does for an edit.
-void ApplyStartSettings(const StartSettings& settings, SetupFields& fields, ObserverValues& values);
+// normaliser, in field order, as the menu does for an edit; a star to find sets the
+// direction from the date, time and place then in the fields. Throws StartOptionError when
+// the star is not in stars or below the horizon.
+void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
+                        ObserverValues& values);
 
 // The text of a number that a field of capacity characters can hold, with as many decimals
 // as fit (at most three): 48.8566 in four characters is "48.9", -33.87 is "-34".

@@ -22,7 +22,7 @@ Typed TypeIn(const StartSettings& settings) {
     Typed typed;
     typed.fields = SetupFieldsFrom({"40.0", " 75.2", "1/15/27", "09:00 PM", "EST", "160.0", "45.0", " 0.5"});
     NormaliseAllFields(typed.fields, typed.values);
-    ApplyStartSettings(settings, typed.fields, typed.values);
+    ApplyStartSettings(settings, StarTable{}, typed.fields, typed.values);
     return typed;
 }
 

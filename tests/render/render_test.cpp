@@ -25,43 +25,16 @@
 #include "machine/palette.h"
 #include "overlays/chart_overlays.h"
 #include "setup/setup_file.h"
+#include "tests/render/render_run.h"
 #include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch directory that takes the chart fixtures.
-class WorkDirectory : public testing::ScratchDirectory {
-public:
-    void copyChartFixture(const std::string& name) const {
-        for (const char* file : {"STARS.DAT", "SETUP"}) {
-            fs::copy_file(fs::path(STARCHART_FIXTURES) / "chart" / name / file, path() / file);
-        }
-    }
-};
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs starchart-render with arguments in directory; standard output and error are kept in
-// files beside the work directory so they are not among its files.
-Outcome Render(const WorkDirectory& directory, const std::string& arguments) {
-    const fs::path out = directory.path().string() + ".out", err = directory.path().string() + ".err";
-    const std::string command = "cd '" + directory.path().string() + "' && '" STARCHART_RENDER_BINARY "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = testing::ReadBytes(out);
-    run.err = testing::ReadBytes(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
-}
+using testing::Outcome;
+using testing::Render;
+using testing::WorkDirectory;
 
 // An indexed PNG as libpng reads it: size, palette and one index a pixel.
 struct IndexedImage {

@@ -31,7 +31,7 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     SetupFields fields;
     ObserverValues values;
     LoadSetup(options.directory / "SETUP", fields, values);
-    ApplyStartSettings(start, fields, values);
+    ApplyStartSettings(start, stars, fields, values);
 
     Machine machine;
     ViewGeometry geometry;
@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
     }
     try {
         return render::Render(parsed.options, start);
+    } catch (const StartOptionError& refused) {
+        std::cerr << "starchart-render: " << refused.message << '\n';
+        return 2;
     } catch (const ProgramEnd& end) {
         std::cerr << end.report() << '\n';
         return end.exitCode();

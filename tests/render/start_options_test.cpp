@@ -1,0 +1,151 @@
+// The start-up options in starchart-render: the fields it prints after applying them, and the
+// star --find turns the view to, found at the chart's centre.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/render/render_run.h"
+
+namespace starchart::testing {
+namespace {
+
+// The bundled catalogue and setup, in a directory of their own.
+class BundledSky : public ::testing::Test {
+protected:
+    BundledSky() {
+        for (const char* file : {"STARS.DAT", "SETUP"}) {
+            fs::copy_file(fs::path(STARCHART_SOURCE_DIR) / "data" / file, directory.path() / file);
+        }
+    }
+    WorkDirectory directory;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Case {
+    const char* what;
+    const char* options;
+    std::vector<std::string> fields;  // latitude to time zone, as printed
+    const char* code;                 // the star --find names
+    double zoom;
+};
+
+TEST_F(BundledSky, PlacesTimesAndStarsSetTheFieldsAndCentreTheStar) {
+    const std::vector<Case> cases = {
+        {"east of Greenwich, in winter", "--place Paris --time '2027-01-15 21:00' --find Betelgeuse",
+         {"48.9", "357.7", "1/15/27", "08:00 PM", "GMT"}, "ALPORI", 0.5},
+        {"west of Greenwich, summer time", "--place 'New York' --time '2027-07-04 22:00' --find Vega",
+         {"40.8", " 74.0", "7/4/27", "10:00 PM", "EDT"}, "ALPLYR", 0.5},
+        {"west of Greenwich, winter time", "--place 'New York' --time '2027-01-15 21:00' --find 'alpha cma'",
+         {"40.8", " 74.0", "1/15/27", "09:00 PM", "EST"}, "ALPCMA", 0.5},
+        {"south, across midnight and the year's end", "--place Sydney --time '2027-01-01 00:30' --find Canopus",
+         {"-34.", "208.8", "12/31/26", "01:30 PM", "GMT"}, "ALPCAR", 0.5},
+        {"south, by coordinates and an offset", "--lat 33.87S --lon 151.21E --time 2027-01-01T00:30+11:00 --find ALPCAR --zoom 2",
+         {"-34.", "208.8", "12/31/26", "01:30 PM", "GMT"}, "ALPCAR", 2},
+        {"far east, back across midnight", "--place Tokyo --time '2027-03-01 05:00' --find Arcturus --zoom 4",
+         {"35.7", "220.2", "2/28/27", "08:00 PM", "GMT"}, "ALPBOO", 4},
+        {"a namesake chosen by its country", "--place 'London, Canada' --time '2027-01-15 21:00' --find Capella",
+         {"43.0", " 81.3", "1/15/27", "09:00 PM", "EST"}, "ALPAUR", 0.5},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Render(directory, std::string(c.options) + " --print-setup --table plotted.tsv");
+        ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+        const std::vector<std::string> printed = Lines(run.out);
+        ASSERT_GE(printed.size(), 8u) << c.what;
+        EXPECT_EQ(std::vector<std::string>(printed.begin(), printed.begin() + 5), c.fields) << c.what;
+
+        // Where the chart put the star: at the centre, within what a tenth of a degree of
+        // azimuth and altitude allows at this zoom.
+        bool found = false;
+        for (const std::string& line : Lines(ReadBytes(directory.path() / "plotted.tsv"))) {
+            std::istringstream row(line);
+            std::string entry, index, x, y, code;
+            std::getline(row, entry, '\t');
+            std::getline(row, index, '\t');
+            std::getline(row, x, '\t');
+            std::getline(row, y, '\t');
+            std::getline(row, code, '\t');
+            if (code != c.code) continue;
+            found = true;
+            const double allowed = 1 + 2 * c.zoom;
+            EXPECT_LE(std::abs(std::stoi(x) - 159), allowed) << c.what << ": x " << x;
+            EXPECT_LE(std::abs(std::stoi(y) - 99), allowed) << c.what << ": y " << y;
+            break;
+        }
+        EXPECT_TRUE(found) << c.what << ": " << c.code << " is not on the chart";
+    }
+}
+
+TEST_F(BundledSky, TheStarAtTheCentreIsTheOneAskedFor) {
+    const Outcome run = Render(directory, "--place Paris --time '2027-01-15 21:00' --find betelgeuse --identify 159 99");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Betelgeuse (Alpha Orionis)"), std::string::npos) << run.out;
+}
+
+TEST_F(BundledSky, AStarBelowTheHorizonIsRefusedWithItsRising) {
+    // Sirius sets at about 2 in the morning in Paris in January and rises in the evening.
+    Outcome run = Render(directory, "--place Paris --time '2027-01-15 09:00' --find Sirius --out sky.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("starchart-render: --find 'Sirius': ALPCMA is ")) << run.err;
+    EXPECT_NE(run.err.find("below the horizon"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("it rises at about "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+    EXPECT_FALSE(fs::exists(directory.path() / "sky.png")) << "nothing is drawn";
+
+    // Canopus never rises at Paris.
+    run = Render(directory, "--place Paris --time '2027-01-15 21:00' --find Canopus");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("does not rise that day"), std::string::npos) << run.err;
+}
+
+TEST_F(BundledSky, BadValuesEndWithCode2AndOneLineNamingTheOption) {
+    struct Bad {
+        const char* options;
+        const char* named;
+    };
+    for (const Bad& bad : std::vector<Bad>{{"--lat 91", "--lat '91'"},
+                                           {"--lon east", "--lon 'east'"},
+                                           {"--place Atlantis", "--place 'Atlantis'"},
+                                           {"--place Pariss", "did you mean Paris, France"},
+                                           {"--find Xyzzy", "--find 'Xyzzy'"},
+                                           {"--find Betelgeuze", "did you mean Betelgeuse"},
+                                           {"--time '2027-02-30 21:00'", "--time '2027-02-30 21:00'"},
+                                           {"--time '2051-01-01 21:00'", "1950 to 2049"},
+                                           {"--now --time '2027-01-01 21:00'", "--now"},
+                                           {"--find Vega --look 10 10", "--find"},
+                                           {"--look 10", "--look"},
+                                           {"--zoom 20", "--zoom '20'"}}) {
+        const Outcome run = Render(directory, std::string(bad.options) + " --out sky.png");
+        EXPECT_EQ(run.exitCode, 2) << bad.options;
+        EXPECT_NE(run.err.find(bad.named), std::string::npos) << bad.options << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << bad.options << ": " << run.err;
+        EXPECT_FALSE(fs::exists(directory.path() / "sky.png")) << bad.options;
+    }
+}
+
+TEST_F(BundledSky, TheMachinesZoneReadsATimeWithoutPlace) {
+    setenv("TZ", "America/Los_Angeles", 1);
+    const Outcome run = Render(directory, "--time '2027-07-04 21:15' --print-setup");
+    unsetenv("TZ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> printed = Lines(run.out);
+    ASSERT_GE(printed.size(), 8u);
+    EXPECT_EQ(printed[2], "7/4/27");
+    EXPECT_EQ(printed[3], "09:15 PM");
+    EXPECT_EQ(printed[4], "PDT");
+    EXPECT_EQ(printed[0], "40.0") << "SETUP's place stays";
+}
+
+}  // namespace
+}  // namespace starchart::testing
