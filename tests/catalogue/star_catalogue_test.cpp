@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,30 @@ TEST(ConvertStarLine, EachColumnGivesWhatTheGeneralConversionsGive) {
         EXPECT_TRUE(SameBits(star.colourIndex, ParseReal(column(24, 4))));
         EXPECT_TRUE(SameBits(star.rightAscension,
                              (ParseInteger(column(7, 2)) + ParseInteger(column(9, 3)) / 600.0) * kRadiansPerHour));
+    }
+}
+
+// A large catalogue's sines are looked up once its angles start to repeat: each must still be
+// the very sine and cosine of its own angle, whatever angles came before (the same ones,
+// others sharing its place, -0 and 0, malformed columns reading as large or odd angles).
+TEST(StarCatalogueReader, ALargeCatalogueKeepsTheExactSinesOfEveryAngle) {
+    const char* const positions[] = {"06451-1643", "06451+1643", "00000-0000", "00000+0000", "23599-8959",
+                                     "99999+9999", "12300-4530", "12301-4530", "1x451-16a3", " 5  7- 1 3",
+                                     "$F$FF-$F$F", "06450-1643", "06452-1644"};
+    std::string bytes;
+    for (int k = 0; k < 3 * 4096; ++k) {
+        bytes += std::string("ALPCMA ") + positions[(k * 7) % std::size(positions)] + "  1.4  0.65\r\n";
+    }
+    const StarTable table = ReadStarCatalogue(bytes);
+    ASSERT_EQ(table.starCount(), 3 * 4096);
+    for (std::int32_t index = 1; index <= table.starCount(); ++index) {
+        const StarRecord& star = table[index];
+        const StarDirection& direction = table.directions()[static_cast<std::size_t>(index - 1)];
+        ASSERT_TRUE(SameBits(direction.sinRightAscension, std::sin(star.rightAscension)) &&
+                    SameBits(direction.cosRightAscension, std::cos(star.rightAscension)) &&
+                    SameBits(direction.sinDeclination, std::sin(star.declination)) &&
+                    SameBits(direction.cosDeclination, std::cos(star.declination)))
+            << "star " << index;
     }
 }
 
