@@ -70,8 +70,9 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
         const float top = m.topFromX * x + m.topFromY * y + m.topFromZ * z;
         // The field's limits multiplied out by depth: no division, and a star behind the
         // viewer fails the depth test whatever the others give.
-        const bool near = (depth > m.depthLimit) & (m.zoom * std::fabs(left) < m.halfWidth * depth + m.widthMargin) &
-                          (m.zoom * std::fabs(top) < m.halfHeight * depth + m.heightMargin);
+        const float width = m.zoom * std::fabs(left), height = m.zoom * std::fabs(top);
+        const bool near = (depth > m.depthLimit) & (width < m.halfWidth * depth + m.widthMargin) &
+                          (height < m.halfHeight * depth + m.heightMargin);
         keep[static_cast<std::size_t>(k)] = near ? -1 : 0;
     }
     for (int k = count; k < kBlockSize && k % 8 != 0; ++k) keep[static_cast<std::size_t>(k)] = 0;
