@@ -5,11 +5,16 @@
 #              (BENCH_STARS: the catalogue sizes the scale benchmark charts)
 # make catalogue MAG=8   writes every star to magnitude 8 to catalogues/STARS-mag8.DAT
 # make deb     builds the Debian package starchart_VERSION_ARCH.deb beside the source directory
+# make web     builds the web page into build-web/; make web-serve serves it on localhost:8000
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 MAG ?= 8
 BENCH_STARS ?= 10000 100000 1000000
+WEB ?= build-web
+PORT ?= 8000
+# Debian's Emscripten finds its JavaScript optimiser's modules (acorn) only through this.
+export NODE_PATH ?= /usr/share/nodejs
 
 PROGRAMS = starchart starchart-term starchart-render
 # A build directory made by make run leaves the tests and benchmarks out; one that has them
@@ -17,7 +22,7 @@ PROGRAMS = starchart starchart-term starchart-render
 PROGRAMS_ONLY = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DSTARCHART_BUILD_TESTS=OFF -DSTARCHART_BUILD_BENCHMARKS=OFF)
 EVERYTHING = -DSTARCHART_BUILD_TESTS=ON -DSTARCHART_BUILD_BENCHMARKS=ON
 
-.PHONY: all build programs run test bench catalogue install deb clean
+.PHONY: all build programs run test bench catalogue install deb clean web web-serve test-web
 
 all: build
 
@@ -53,6 +58,19 @@ catalogue:
 	mkdir -p catalogues
 	tools/make-catalogue --magnitude $(MAG) catalogues/STARS-mag$(MAG).DAT
 
+# The page and what it loads, in $(WEB); compiled in build-emscripten/ beside it.
+web:
+	@scripts/install-deps web
+	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel -DSTARCHART_WEB_DIR=$(abspath $(WEB)) >/dev/null
+	cmake --build build-emscripten -j $(JOBS)
+
+web-serve: web
+	@echo "starchart at http://localhost:$(PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB) && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+test-web:
+	tests/web/run-web-tests $(BUILD)
+
 # Into CMAKE_INSTALL_PREFIX (/usr/local unless configured otherwise), with sudo when not root.
 install: build
 	$(if $(filter 0,$(shell id -u)),,sudo) cmake --install $(BUILD)
@@ -64,4 +82,4 @@ deb:
 	@echo "Package: $$(cd .. && pwd)/starchart_$$(dpkg-parsechangelog -S Version)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-emscripten $(WEB)

@@ -1,9 +1,9 @@
 # starchart_library(NAME [DEPENDS lib...]): the .cpp files of the calling folder (main.cpp
-# excepted) as a static library, with the repository root as include path.
+# and web_main.cpp excepted) as a static library, with the repository root as include path.
 function(starchart_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/([a-z_]+_)?main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,510 @@
+// The page's side of starchart in the browser: the canvas, the keys, mouse and touches, the
+// buttons, and the program's files kept in the browser. Built into starchart.js ahead of the
+// program, so it shares the program's file system and memory; web_backend.cpp calls it.
+'use strict';
+
+var StarchartPage = (function () {
+  var names = ['STARS.DAT', 'SETUP'];
+  var directory = '/starchart';   // where the program reads and writes its files
+  var bundled = '/bundled';       // the files that come with the page
+  var saved = '/saved';           // the user's own files, kept in the browser's IndexedDB
+
+  var $ = function (id) { return document.getElementById(id); };
+  var canvas = $('screen');
+  var frame = $('frame');
+  var cursor = $('cursor');
+  var context = canvas.getContext('2d', { alpha: false });
+  var status = $('status');
+
+  // ---- what the user does, in the order done, for the program to take one at a time ----
+
+  var queue = [];
+  var wake = null;            // resolves the program's wait when something comes
+  var running = false;        // the program runs (not ended, not starting)
+  var restartAsked = false;
+  var startAgain = null;      // resolves the wait after the program ended
+
+  var Kind = { None: 0, Key: 1, Pointer: 2, Break: 3, Close: 4, SavePicture: 5 };
+
+  function push(event) {
+    var last = queue[queue.length - 1];
+    // Only the latest of a run of pointer moves matters.
+    if (event.kind === Kind.Pointer && last && last.kind === Kind.Pointer && last.buttons === event.buttons) {
+      queue[queue.length - 1] = event;
+    } else {
+      queue.push(event);
+    }
+    if (wake) wake();
+  }
+
+  function write(event, at) {
+    var words = at >> 2;
+    HEAP32[words] = event.kind;
+    HEAP32[words + 1] = event.modifiers || 0;
+    HEAP32[words + 2] = event.buttons || 0;
+    HEAP32[words + 3] = event.x || 0;
+    HEAP32[words + 4] = event.y || 0;
+    HEAP32[words + 5] = event.width || 0;
+    HEAP32[words + 6] = event.height || 0;
+    stringToUTF8(event.code || '', at + 28, 32);
+    stringToUTF8(event.key || '', at + 60, 32);
+    return event.kind;
+  }
+
+  function takeEvent(at) {
+    return queue.length ? write(queue.shift(), at) : Kind.None;
+  }
+
+  // Waits at most timeoutMs (none: 0) for the next event.
+  function waitForEvent(timeoutMs, at) {
+    if (queue.length) return Promise.resolve(write(queue.shift(), at));
+    return new Promise(function (resolve) {
+      var timer = null;
+      wake = function () {
+        wake = null;
+        if (timer !== null) clearTimeout(timer);
+        resolve(takeEvent(at));
+      };
+      timer = setTimeout(function () {
+        wake = null;
+        resolve(takeEvent(at));
+      }, Math.max(0, timeoutMs));
+    });
+  }
+
+  // ---- the screen ----
+
+  var shownWidth = 0, shownHeight = 0;
+  var firstPictureAt = null;
+
+  function showPicture(rgba, width, height) {
+    if (width !== shownWidth || height !== shownHeight) {
+      canvas.width = shownWidth = width;
+      canvas.height = shownHeight = height;
+    }
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    if (firstPictureAt === null) firstPictureAt = performance.now();
+  }
+
+  function showText(text) {
+    $('screen-text').textContent = text;
+  }
+
+  // The PC's underline cursor: scan lines 13 and 14 of the cell's 16, in the cell's colour.
+  // It blinks for a while after it moved, then stays on, so a waiting page draws nothing.
+  function showCursor(shown, column, row, red, green, blue) {
+    if (!shown) { cursor.hidden = true; return; }
+    cursor.style.left = ((column - 1) * 100 / 80) + '%';
+    cursor.style.top = (((row - 1) * 16 + 13) * 100 / 400) + '%';
+    cursor.style.background = 'rgb(' + red + ',' + green + ',' + blue + ')';
+    cursor.hidden = false;
+    cursor.classList.remove('blinking');
+    void cursor.offsetWidth;  // starts the blinking again
+    cursor.classList.add('blinking');
+    typing(true);
+  }
+
+  // Fits the screen in the window at 4:3: the largest whole multiple of 320x240 device
+  // pixels that fits, so every pixel of the chart is as wide as the next; smaller windows
+  // get the largest 4:3 area there is.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var full = document.fullscreenElement === frame;
+    var room = frame.parentElement.getBoundingClientRect();
+    var others = document.documentElement.scrollHeight - frame.offsetHeight;
+    var width = full ? window.innerWidth : room.width;
+    var height = full ? window.innerHeight : Math.max(240 / ratio, window.innerHeight - others);
+    var scale = Math.floor(Math.min(width * ratio / 320, height * ratio / 240));
+    var w, h;
+    if (scale >= 1 && !full) {
+      w = 320 * scale / ratio;
+      h = 240 * scale / ratio;
+    } else {
+      w = Math.min(width, height * 4 / 3);
+      h = w * 3 / 4;
+    }
+    frame.style.width = w + 'px';
+    frame.style.height = h + 'px';
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (frame.requestFullscreen) {
+      frame.requestFullscreen().catch(function () {});
+    }
+  }
+
+  // ---- keys ----
+
+  function modifiers(event) {
+    var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGraph ? 2 : 0) | (event.altKey && !altGraph ? 4 : 0) |
+           (altGraph ? 8 : 0) | (event.getModifierState && event.getModifierState('NumLock') ? 16 : 0);
+  }
+
+  var lone = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock', 'ScrollLock'];
+
+  function onKeyDown(event) {
+    if (event.metaKey || lone.indexOf(event.key) >= 0) return;
+    // A phone's keyboard tells nothing here: what it types comes as text input.
+    if (event.key === 'Unidentified' || event.key === 'Process' || event.keyCode === 229) return;
+    if (!running) {
+      // After the end the page's own buttons take keys; F12 still saves the picture.
+      if (event.code === 'F12') { event.preventDefault(); push({ kind: Kind.SavePicture }); }
+      return;
+    }
+    // Every key goes to the program: none may scroll, reload or leave the page.
+    event.preventDefault();
+    push({ kind: Kind.Key, code: event.code, key: event.key, modifiers: modifiers(event) });
+  }
+
+  // The phone's keyboard, while the program waits for a typed line: a focused text input
+  // that nobody sees, whose text goes to the program as typed keys.
+  var textInput = $('typing');
+
+  function typing(wanted) {
+    if (wanted && document.activeElement !== textInput) {
+      textInput.focus({ preventScroll: true });
+    }
+  }
+
+  function onBeforeInput(event) {
+    event.preventDefault();
+    if (!running) return;
+    if (event.inputType === 'deleteContentBackward') {
+      push({ kind: Kind.Key, code: 'Backspace', key: 'Backspace' });
+    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      push({ kind: Kind.Key, code: 'Enter', key: 'Enter' });
+    } else if (event.data) {
+      for (var character of event.data) push({ kind: Kind.Key, code: '', key: character });
+    }
+  }
+
+  // ---- mouse and touch ----
+
+  var buttons = 0;
+  var touch = null;  // the finger down on the screen: where and when it came
+  var scale = 8;     // positions go in eighths of a CSS pixel
+
+  function pointer(event, withButtons) {
+    var area = canvas.getBoundingClientRect();
+    return {
+      kind: Kind.Pointer, buttons: withButtons,
+      x: Math.round((event.clientX - area.left) * scale), y: Math.round((event.clientY - area.top) * scale),
+      width: Math.round(area.width * scale), height: Math.round(area.height * scale),
+    };
+  }
+
+  var buttonBits = [1, 4, 2];  // DOM button 0 left, 1 middle, 2 right
+
+  function onPointerDown(event) {
+    event.preventDefault();
+    canvas.setPointerCapture(event.pointerId);
+    if (event.pointerType === 'mouse') {
+      buttons |= buttonBits[event.button] || 0;
+      push(pointer(event, buttons));
+    } else {
+      showKeyBar();
+      touch = { x: event.clientX, y: event.clientY, at: performance.now(), id: event.pointerId };
+      push(pointer(event, 0));
+    }
+  }
+
+  function onPointerMove(event) {
+    if (event.pointerType === 'mouse') {
+      push(pointer(event, buttons));
+    } else if (touch && touch.id === event.pointerId) {
+      push(pointer(event, 0));
+    }
+  }
+
+  // A tap is a left click where the finger was; a drag only moved the crosshairs.
+  var tapDistance = 12, tapTime = 500;
+
+  function onPointerUp(event) {
+    if (event.pointerType === 'mouse') {
+      buttons &= ~(buttonBits[event.button] || 0);
+      push(pointer(event, buttons));
+      return;
+    }
+    if (!touch || touch.id !== event.pointerId) return;
+    var tap = Math.hypot(event.clientX - touch.x, event.clientY - touch.y) < tapDistance &&
+              performance.now() - touch.at < tapTime;
+    touch = null;
+    if (tap) {
+      push(pointer(event, 1));
+      push(pointer(event, 0));
+    }
+  }
+
+  function showKeyBar() {
+    $('keys').hidden = false;
+    fit();
+  }
+
+  // ---- the program's files ----
+
+  function exists(path) {
+    try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+
+  // Written beside the old one, then renamed over it: never half a file.
+  function replaceFile(path, bytes) {
+    var partial = path + '.partial';
+    FS.writeFile(partial, bytes);
+    FS.rename(partial, path);
+  }
+
+  var known = {};  // when the program's copy of each file last changed, as last seen
+
+  function modified(path) {
+    try { return FS.stat(path).mtime.getTime(); } catch (e) { return null; }
+  }
+
+  function prepareDirectory() {
+    if (!exists(directory)) FS.mkdir(directory);
+    FS.readdir(directory).forEach(function (name) {
+      if (name !== '.' && name !== '..') FS.unlink(directory + '/' + name);
+    });
+    names.forEach(function (name) {
+      var from = exists(saved + '/' + name) ? saved + '/' + name : bundled + '/' + name;
+      if (exists(from)) FS.writeFile(directory + '/' + name, FS.readFile(from));
+      known[name] = modified(directory + '/' + name);
+    });
+    running = true;
+  }
+
+  // Called at every wait of the program: a file it wrote since (a saved SETUP) is kept.
+  function keepChangedFiles() {
+    var changed = [];
+    names.forEach(function (name) {
+      var when = modified(directory + '/' + name);
+      if (when !== null && when !== known[name]) {
+        replaceFile(saved + '/' + name, FS.readFile(directory + '/' + name));
+        known[name] = when;
+        changed.push(name);
+      }
+    });
+    if (changed.length) store(function () { say(changed.join(' and ') + ' kept in this browser.'); });
+  }
+
+  var storing = false, storeAgain = false, stored = [];
+
+  // Copies the user's files into IndexedDB, one save after the other; done() after this one.
+  function store(done) {
+    if (done) stored.push(done);
+    if (storing) { storeAgain = true; return; }
+    storing = true;
+    FS.syncfs(false, function (error) {
+      storing = false;
+      if (error) say('The browser did not keep the files: ' + error);
+      if (storeAgain) { storeAgain = false; store(); return; }
+      var waiting = stored; stored = [];
+      waiting.forEach(function (f) { f(); });
+    });
+  }
+
+  function restart() {
+    if (running) {
+      restartAsked = true;
+      queue.length = 0;
+      push({ kind: Kind.Close });
+    } else if (startAgain) {
+      startAgain();
+    }
+  }
+
+  // Opening a file is copying it into the program's directory and starting the program
+  // again, as a DOS user would; a bad file then gets the program's own error report.
+  function openFile(file, name) {
+    file.arrayBuffer().then(function (buffer) {
+      replaceFile(saved + '/' + name, new Uint8Array(buffer));
+      store(function () {
+        say('Opened ' + file.name + ' as ' + name + '.');
+        restart();
+      });
+    }, function () { say('The file ' + file.name + ' could not be read.'); });
+  }
+
+  function nameForDropped(file) {
+    return /setup/i.test(file.name) ? 'SETUP' : 'STARS.DAT';
+  }
+
+  function useBundledFiles() {
+    names.forEach(function (name) {
+      if (exists(saved + '/' + name)) FS.unlink(saved + '/' + name);
+    });
+    store(function () {
+      say('Back to the bundled STARS.DAT and SETUP.');
+      restart();
+    });
+  }
+
+  function download(blob, name) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  function downloadSetup() {
+    var path = exists(directory + '/SETUP') ? directory + '/SETUP' : saved + '/SETUP';
+    if (!exists(path)) path = bundled + '/SETUP';
+    download(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }), 'SETUP');
+  }
+
+  function twoDigits(n) { return (n < 10 ? '0' : '') + n; }
+
+  // starchart-YYYYMMDD-HHMMSS.png, as the window names its screenshots.
+  function pictureName() {
+    var t = new Date();
+    return 'starchart-' + t.getFullYear() + twoDigits(t.getMonth() + 1) + twoDigits(t.getDate()) + '-' +
+           twoDigits(t.getHours()) + twoDigits(t.getMinutes()) + twoDigits(t.getSeconds()) + '.png';
+  }
+
+  function savePicture(rgba, width, height) {
+    var picture = document.createElement('canvas');
+    picture.width = width;
+    picture.height = height;
+    picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    picture.toBlob(function (blob) {
+      if (!blob) { say('The picture could not be made.'); return; }
+      var name = pictureName();
+      download(blob, name);
+      say('Saved the screen as ' + name + '.');
+    }, 'image/png');
+  }
+
+  // ---- the end ----
+
+  function programEnded(exitCode, runError) {
+    running = false;
+    cursor.hidden = true;
+    textInput.blur();
+    if (restartAsked) return;
+    var why = runError ? 'The program stopped with run-time error ' + exitCode + '.'
+            : exitCode === 255 ? 'The program was stopped (Ctrl-Break).' : 'The program has ended.';
+    $('ended-why').textContent = why;
+    $('ended').hidden = false;
+    $('start-again').focus();
+  }
+
+  function waitForStartAgain(at) {
+    return new Promise(function (resolve) {
+      var done = false;
+      var finish = function (kind) {
+        if (done) return;
+        done = true;
+        startAgain = null;
+        wake = null;
+        resolve(kind);
+      };
+      startAgain = function () { finish(1); };
+      if (restartAsked) { restartAsked = false; finish(1); return; }
+      // The page's own requests (a picture of the last screen) are served meanwhile.
+      var serve = function () {
+        if (done) return;
+        wake = null;
+        if (queue.length) {
+          var event = queue.shift();
+          if (event.kind === Kind.SavePicture) { write(event, at); finish(0); return; }
+        }
+        wake = serve;
+      };
+      serve();
+    }).then(function (kind) {
+      if (kind === 1) {
+        $('ended').hidden = true;
+        queue.length = 0;
+      }
+      return kind;
+    });
+  }
+
+  function say(text) {
+    status.textContent = text;
+  }
+
+  // ---- the page ----
+
+  function button(id, action) {
+    $(id).addEventListener('click', function (event) {
+      event.currentTarget.blur();
+      action();
+    });
+  }
+
+  function start() {
+    window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('resize', fit);
+    document.addEventListener('fullscreenchange', fit);
+    textInput.addEventListener('beforeinput', onBeforeInput);
+    canvas.addEventListener('pointerdown', onPointerDown);
+    canvas.addEventListener('pointermove', onPointerMove);
+    canvas.addEventListener('pointerup', onPointerUp);
+    canvas.addEventListener('pointercancel', function () { touch = null; });
+    canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+    button('full-screen', toggleFullScreen);
+    button('save-picture', function () { push({ kind: Kind.SavePicture }); });
+    button('download-setup', downloadSetup);
+    button('bundled-files', useBundledFiles);
+    button('start-again', restart);
+    button('open-stars', function () { $('stars-file').click(); });
+    button('open-setup', function () { $('setup-file').click(); });
+    $('stars-file').addEventListener('change', function (event) {
+      if (event.target.files[0]) openFile(event.target.files[0], 'STARS.DAT');
+      event.target.value = '';
+    });
+    $('setup-file').addEventListener('change', function (event) {
+      if (event.target.files[0]) openFile(event.target.files[0], 'SETUP');
+      event.target.value = '';
+    });
+    document.addEventListener('dragover', function (event) { event.preventDefault(); });
+    document.addEventListener('drop', function (event) {
+      event.preventDefault();
+      var files = event.dataTransfer ? event.dataTransfer.files : [];
+      for (var i = 0; i < files.length; ++i) openFile(files[i], nameForDropped(files[i]));
+    });
+    document.querySelectorAll('#keys button').forEach(function (key) {
+      // Pressed on the finger's touch, not its lift, and without taking the focus.
+      key.addEventListener('pointerdown', function (event) {
+        event.preventDefault();
+        if (!running) return;
+        push({ kind: Kind.Key, code: key.dataset.code, key: key.dataset.key || '' });
+      });
+    });
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) $('keys').hidden = false;
+    fit();
+  }
+
+  start();
+
+  return {
+    takeEvent: takeEvent, waitForEvent: waitForEvent, showPicture: showPicture, showText: showText,
+    showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
+    keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
+    waitForStartAgain: waitForStartAgain,
+    firstPictureAt: function () { return firstPictureAt; },
+    // Whether the program has taken everything the user did and waits for more.
+    idle: function () { return queue.length === 0 && (wake !== null || !running); },
+  };
+})();
+
+// Messages go to the page, never to the console: a run-time error's report is on the screen.
+Module.print = Module.printErr = function (text) { document.getElementById('status').textContent = text; };
+// The bundled files are unpacked before the program starts, and so are the user's own.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/saved');
+  FS.mount(IDBFS, {}, '/saved');
+  addRunDependency('saved-files');
+  FS.syncfs(true, function (error) {
+    if (error) document.getElementById('status').textContent = 'The browser keeps no files here: ' + error;
+    removeRunDependency('saved-files');
+  });
+});

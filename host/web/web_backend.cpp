@@ -1,0 +1,215 @@
+#include "host/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+
+#include "host/sdl/screen_geometry.h"
+#include "host/sdl/screen_image.h"
+#include "host/web/page_keys.h"
+#include "machine/code_page_437.h"
+#include "machine/palette.h"
+
+namespace starchart {
+
+// What the page hands the program's side, one at a time. The page (starchart-page.js)
+// fills it in; keep the two in step.
+struct PageEvent {
+    enum Kind : std::int32_t { None = 0, Key = 1, Pointer = 2, Break = 3, Close = 4, SavePicture = 5 };
+    std::int32_t kind = None;
+    std::int32_t modifiers = 0;  // Key: bit 0 Shift, 1 Ctrl, 2 Alt, 3 AltGr, 4 Num Lock
+    std::int32_t buttons = 0;    // Pointer: bit 0 left, 1 right, 2 middle
+    std::int32_t x = 0, y = 0;   // Pointer: where, in the canvas's own units...
+    std::int32_t width = 0, height = 0;  // ... of which the canvas has this many
+    std::array<char, 32> code{};  // Key: KeyboardEvent.code, UTF-8, zero-terminated
+    std::array<char, 32> key{};   // Key: KeyboardEvent.key
+};
+
+namespace {
+
+EM_JS(void, PageShowPicture, (const std::uint8_t* rgba, int width, int height), {
+    StarchartPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_JS(void, PageShowText, (const char* utf8), { StarchartPage.showText(UTF8ToString(utf8)); });
+
+EM_JS(void, PageShowCursor, (int shown, int column, int row, int red, int green, int blue), {
+    StarchartPage.showCursor(shown != 0, column, row, red, green, blue);
+});
+
+EM_JS(int, PageTakeEvent, (PageEvent* event), { return StarchartPage.takeEvent(event); });
+
+EM_ASYNC_JS(int, PageWaitForEvent, (int timeoutMs, PageEvent* event), {
+    return await StarchartPage.waitForEvent(timeoutMs, event);
+});
+
+EM_JS(void, PageProgramEnded, (int exitCode, int runError), {
+    StarchartPage.programEnded(exitCode, runError != 0);
+});
+
+EM_ASYNC_JS(int, PageWaitForStartAgain, (PageEvent* event), {
+    return await StarchartPage.waitForStartAgain(event);
+});
+
+EM_JS(void, PagePrepareDirectory, (), { StarchartPage.prepareDirectory(); });
+
+EM_JS(void, PageKeepChangedFiles, (), { StarchartPage.keepChangedFiles(); });
+
+EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height), {
+    StarchartPage.savePicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_JS(void, PageToggleFullScreen, (), { StarchartPage.toggleFullScreen(); });
+
+constexpr const char* kDirectory = "/starchart";
+// A loop that only ever polls would never let the page run: now and then a poll waits for
+// the browser too.
+constexpr auto kLongestWithoutYield = std::chrono::milliseconds(50);
+// Pictures of the screen are 1600x1200, as the window's: 4:3 and a whole 5x6 block for each
+// pixel of the chart.
+constexpr int kPictureWidth = 1600;
+constexpr int kPictureHeight = 1200;
+
+void ToRgba(const IndexedPicture& picture, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(picture.indices.size() * 4);
+    std::uint8_t* out = rgba.data();
+    for (const std::uint8_t index : picture.indices) {
+        const Rgb& colour = kPalette[index & 0x0F];
+        *out++ = colour.red;
+        *out++ = colour.green;
+        *out++ = colour.blue;
+        *out++ = 0xFF;
+    }
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text screen's rows as the PC shows their characters, without trailing blanks: what a
+// screen reader reads out, and none for the graphics screen.
+std::string ScreenText(const VideoMemory& video) {
+    std::string text;
+    if (video.mode != VideoMode::Text) return text;
+    for (int row = 1; row <= kTextRows; ++row) {
+        std::string line;
+        for (int column = 1; column <= kTextColumns; ++column) {
+            AppendUtf8(CodePage437ToUnicode(video.cell(column, row).character), line);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+void WebBackend::present(const VideoMemory& video) {
+    shown_ = video;
+    IndexedPicture picture;
+    DrawScreen(video, picture);
+    ToRgba(picture, rgba_);
+    PageShowPicture(rgba_.data(), picture.width, picture.height);
+    PageShowText(ScreenText(video).c_str());
+    const bool cursor = video.mode == VideoMode::Text && video.awaitingTypedInput;
+    const Rgb& colour = kPalette[video.cell(video.cursorColumn, video.cursorRow).attribute & 0x0F];
+    PageShowCursor(cursor ? 1 : 0, video.cursorColumn, video.cursorRow, colour.red, colour.green, colour.blue);
+}
+
+std::optional<InputEvent> WebBackend::waitForInput(std::chrono::milliseconds timeout) {
+    PageKeepChangedFiles();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        PageEvent event;
+        const auto now = std::chrono::steady_clock::now();
+        if (PageTakeEvent(&event) == 0) {
+            const bool mayWait = now < deadline;
+            if (!mayWait && now - lastYield_ < kLongestWithoutYield) return std::nullopt;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+            const int waitMs = mayWait ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
+            PageWaitForEvent(waitMs, &event);
+            lastYield_ = std::chrono::steady_clock::now();
+            if (event.kind == PageEvent::None) {
+                if (!mayWait || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+                continue;
+            }
+        }
+        if (std::optional<InputEvent> input = take(event)) return input;
+    }
+}
+
+std::optional<InputEvent> WebBackend::take(const PageEvent& event) {
+    switch (event.kind) {
+        case PageEvent::Key: {
+            const PageKeyPress press{event.code.data(),
+                                     event.key.data(),
+                                     (event.modifiers & 1) != 0,
+                                     (event.modifiers & 2) != 0,
+                                     (event.modifiers & 4) != 0,
+                                     (event.modifiers & 8) != 0,
+                                     (event.modifiers & 16) != 0};
+            const PageKeyTranslation translation = TranslatePageKey(press);
+            switch (translation.action) {
+                case PageKeyAction::Deliver: return translation.key;
+                case PageKeyAction::Break: return BreakEvent{};
+                case PageKeyAction::ToggleFullScreen: PageToggleFullScreen(); return std::nullopt;
+                case PageKeyAction::SavePicture: savePicture(); return std::nullopt;
+                case PageKeyAction::Ignore: return std::nullopt;
+            }
+            return std::nullopt;
+        }
+        case PageEvent::Pointer: {
+            const DriverPosition position =
+                MapPointerToDriverUnits(event.x, event.y, PixelRect{0, 0, event.width, event.height});
+            return MouseEvent{static_cast<std::uint8_t>(event.buttons & 7), position.horizontal,
+                              position.vertical};
+        }
+        case PageEvent::Break: return BreakEvent{};
+        case PageEvent::Close: return CloseEvent{};
+        case PageEvent::SavePicture: savePicture(); return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+void WebBackend::savePicture() {
+    IndexedPicture screen;
+    DrawScreen(shown_, screen);
+    std::vector<std::uint8_t> rgba;
+    ToRgba(ScaleNearest(screen, kPictureWidth, kPictureHeight), rgba);
+    PageSavePicture(rgba.data(), kPictureWidth, kPictureHeight);
+}
+
+void WebBackend::programEnded(const VideoMemory& video, int exitCode, bool runError) {
+    present(video);
+    PageShowCursor(0, 1, 1, 0, 0, 0);
+    PageKeepChangedFiles();
+    PageProgramEnded(exitCode, runError ? 1 : 0);
+}
+
+std::filesystem::path WebBackend::prepareDirectory() {
+    PagePrepareDirectory();
+    return kDirectory;
+}
+
+void WebBackend::waitForStartAgain() {
+    for (;;) {
+        PageEvent event;
+        if (PageWaitForStartAgain(&event) != 0) return;
+        take(event);  // only the page's own requests count here
+    }
+}
+
+}  // namespace starchart

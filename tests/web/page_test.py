@@ -1,0 +1,285 @@
+"""The web page in a real headless Chromium, used as a person would: keys, mouse, touch,
+files, the end and the start again."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+import browser  # noqa: E402
+from browser import DATA, FIXTURES, Browser, Site  # noqa: E402
+
+site = None
+
+
+def setUpModule():
+    global site
+    site = Site()
+
+
+def tearDownModule():
+    site.close()
+
+
+def differing_pixels(a, b):
+    (wa, ha, pa), (wb, hb, pb) = a, b
+    if (wa, ha) != (wb, hb):
+        return 'sizes differ: %dx%d and %dx%d' % (wa, ha, wb, hb)
+    wrong = [i // 4 for i in range(0, len(pa), 4) if pa[i:i + 3] != pb[i:i + 3]]
+    if not wrong:
+        return None
+    return '%d pixels differ, the first at (%d, %d)' % (len(wrong), wrong[0] % wa, wrong[0] // wa)
+
+
+class PageTest(unittest.TestCase):
+    window = '1280,1024'
+
+    def setUp(self):
+        self.page = Browser(site, self.window)
+        self.addCleanup(self.page.close)
+        self.scratch = tempfile.mkdtemp(prefix='starchart-web-files-')
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+
+    def tearDown(self):
+        # Nothing reaches the console in normal use: anything there is a fault.
+        self.assertEqual(self.page.console(), [])
+
+    def files(self, stars, setup):
+        """A directory holding the given STARS.DAT and SETUP, for starchart-render."""
+        directory = tempfile.mkdtemp(dir=self.scratch)
+        shutil.copy(stars, os.path.join(directory, 'STARS.DAT'))
+        shutil.copy(setup, os.path.join(directory, 'SETUP'))
+        return directory
+
+    def assertCanvasIs(self, png):
+        difference = differing_pixels(self.page.canvas_pixels(), self.page.decode_png(png))
+        self.assertIsNone(difference, difference)
+
+    def plot(self):
+        self.page.keys(Keys.UP, Keys.UP, Keys.ENTER)  # up twice from latitude: "plot stars"
+        self.page.wait_for_chart()
+
+
+class ScreenTest(PageTest):
+    def test_the_menu_comes_without_a_click(self):
+        self.page.open()
+        text = self.page.screen_text()
+        self.assertIn('latitude = 40.0', text)
+        self.assertIn('plot stars', text)
+        width, height, pixels = self.page.canvas_pixels()
+        self.assertEqual((width, height), (640, 400))
+        # The highlighted "latitude" of the menu: brown cells, as the PC shows them.
+        self.assertIn(bytes([0xAA, 0x55, 0x00, 0xFF]), pixels)
+        self.page.keys(Keys.DOWN)
+        self.assertNotEqual(self.page.canvas_pixels()[2], pixels)
+
+    def test_the_chart_equals_the_renderers_picture(self):
+        self.page.open()
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA))
+        self.page.keys('m')
+        self.page.wait_for_text('MENU')
+
+    def test_the_screen_keeps_4_by_3_with_sharp_pixels(self):
+        self.page.open()
+        box = self.page.js("var r = document.getElementById('screen').getBoundingClientRect();"
+                           "return [r.width, r.height, getComputedStyle(document.getElementById('screen'))"
+                           ".imageRendering, innerWidth, innerHeight]")
+        width, height, rendering, inner_width, inner_height = box
+        self.assertAlmostEqual(width / height, 4 / 3, places=2)
+        self.assertEqual(rendering, 'pixelated')
+        self.assertLessEqual(width, inner_width)
+        self.assertLessEqual(height, inner_height)
+        self.assertEqual(width % 320, 0, 'a whole multiple of 320 pixels')
+        self.assertTrue(self.page.visible('full-screen'))
+
+    def test_the_page_takes_every_key_the_program_reads(self):
+        self.page.open()
+        self.page.js("window.kept = []; window.addEventListener('keydown', function (e) {"
+                     " window.kept.push([e.key, e.defaultPrevented]); });"
+                     "window.marker = 'still here';")
+        for key in [Keys.F5, Keys.F6, Keys.UP, Keys.DOWN, Keys.PAGE_DOWN, Keys.SPACE, Keys.BACKSPACE,
+                    Keys.TAB, 'a']:
+            self.page.keys(key)
+        self.page.keys(Keys.ESCAPE)
+        kept = self.page.js('return window.kept')
+        self.assertEqual(len(kept), 10)
+        self.assertTrue(all(prevented for _, prevented in kept), kept)
+        self.assertEqual(self.page.js('return window.marker'), 'still here')
+        self.assertEqual(self.page.js('return scrollY'), 0)
+        self.assertIn('MENU', self.page.screen_text())
+
+
+class MouseTest(PageTest):
+    def test_a_click_names_the_star_under_the_crosshairs(self):
+        self.page.open()
+        self.plot()
+        code, x, y = browser.plotted_stars(DATA)[0]
+        self.page.click_pixel(160, 100)  # a click puts the crosshairs on the chart
+        self.page.move_to_pixel(x, y)
+        self.page.click_pixel(x, y)
+        self.page.wait_for_text('The selected star is')
+        expected = browser.render_output(DATA, '--identify', str(x), str(y))
+        for line in expected.splitlines():
+            if line.strip():
+                self.assertIn(line.strip(), self.page.screen_text())
+        self.page.click_pixel(x, y)  # back to the chart, unchanged
+        self.page.wait_for_chart()
+        self.assertCanvasIs(browser.render_chart(DATA))
+
+
+class TouchTest(PageTest):
+    window = '800,900'
+
+    def test_touch_alone_does_everything_in_the_chart(self):
+        self.page.open()
+        self.plot()
+        stars = browser.plotted_stars(DATA)
+        code, x, y = stars[0]
+        self.page.tap_pixel(160, 100)  # a tap is a click: crosshairs
+        self.assertTrue(self.page.visible('keys'), 'a touch shows the key bar')
+        # A drag only moves the crosshairs; a tap where they are names the star.
+        self.page.drag_pixels((40, 40), (x, y))
+        self.assertEqual(self.page.screen_text().strip(), '')
+        self.page.tap_pixel(x, y)
+        self.page.wait_for_text('The selected star is')
+        expected = browser.render_output(DATA, '--identify', str(x), str(y))
+        self.assertIn(expected.strip().splitlines()[0].strip(), self.page.screen_text())
+        self.page.tap_pixel(x, y)
+        self.page.wait_for_chart()
+        # The key bar's M goes back to the menu.
+        self.page.element('keys').find_element(browser.By.CSS_SELECTOR, '[data-code=KeyM]').click()
+        self.page.wait_for_text('MENU')
+
+    def test_the_key_bar_and_the_phones_keyboard_edit_a_field(self):
+        self.page.open()
+        self.page.tap_pixel(300, 190)  # on the menu: does nothing but show the key bar
+        bar = self.page.element('keys')
+        key = lambda code: bar.find_element(browser.By.CSS_SELECTOR, '[data-code=%s]' % code)  # noqa: E731
+        key('ArrowDown').click()
+        self.page.settle()
+        key('Enter').click()  # longitude: the program waits for a typed line
+        self.page.settle()
+        self.page.wait_until(lambda: self.page.js("return document.activeElement.id") == 'typing',
+                             'the hidden text input to take the focus')
+        # What a phone's keyboard types arrives as text input, not as key presses.
+        self.page.driver.execute_cdp_cmd('Input.insertText', {'text': '123.9'})
+        key('Backspace').click()
+        self.page.driver.execute_cdp_cmd('Input.insertText', {'text': '5'})
+        key('Enter').click()
+        self.page.settle()
+        self.assertIn('longitude = 123.5', self.page.screen_text())
+
+
+class FilesTest(PageTest):
+    def test_a_saved_setup_is_there_after_a_reload(self):
+        self.page.open()
+        self.page.keys(Keys.ENTER)
+        self.page.keys('51.5', Keys.ENTER)
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        self.page.keys(*([Keys.DOWN] * 8), Keys.ENTER)  # save setup
+        self.page.wait_until(lambda: 'kept in this browser' in self.page.element('status').text,
+                             'the setup to be kept')
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        self.page.press_button('download-setup')
+        name, setup = self.page.wait_for_download('SETUP')
+        self.assertEqual(setup.split(b'\r\n')[0], b'51.5')
+        with open(os.path.join(DATA, 'SETUP'), 'rb') as f:
+            self.assertEqual(setup.split(b'\r\n')[1:], f.read().split(b'\r\n')[1:])
+
+    def test_an_opened_catalogue_changes_the_chart_until_the_bundled_files_come_back(self):
+        stars = os.path.join(FIXTURES, 'app', 'STARS.DAT')
+        self.page.open()
+        self.page.open_file('stars-file', stars)
+        self.page.wait_until(lambda: 'Opened' in self.page.element('status').text, 'the file to be opened')
+        self.page.wait_for_text('MENU')
+        self.plot()
+        own = browser.render_chart(self.files(stars, os.path.join(DATA, 'SETUP')))
+        self.assertNotEqual(own, browser.render_chart(DATA))
+        self.assertCanvasIs(own)
+        # Kept like a saved setup: still there after a reload.
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+        self.plot()
+        self.assertCanvasIs(own)
+        self.page.press_button('bundled-files')
+        self.page.wait_until(lambda: 'bundled' in self.page.element('status').text, 'the bundled files')
+        self.page.wait_for_text('MENU')
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA))
+
+    def test_an_opened_setup_is_read_at_the_start(self):
+        setup = os.path.join(FIXTURES, 'app', 'SETUP')
+        self.page.open()
+        self.page.open_file('setup-file', setup)
+        self.page.wait_for_text('latitude = 90.0')
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(self.files(os.path.join(DATA, 'STARS.DAT'), setup)))
+
+    def test_a_picture_of_the_screen_is_the_screen_enlarged(self):
+        self.page.open()
+        self.plot()
+        self.page.keys(Keys.F12)
+        name, png = self.page.wait_for_download('.png')
+        self.assertRegex(name, r'^starchart-\d{8}-\d{6}\.png$')
+        width, height, pixels = self.page.decode_png(png)
+        self.assertEqual((width, height), (1600, 1200))
+        _, _, chart = self.page.canvas_pixels()
+        # Each chart pixel is a 5x6 block of the picture.
+        for x, y in [(0, 0), (160, 100), (319, 199), (37, 151)]:
+            picture = (y * 6 * 1600 + x * 5) * 4
+            self.assertEqual(pixels[picture:picture + 3], chart[(y * 320 + x) * 4:(y * 320 + x) * 4 + 3])
+
+
+class EndTest(PageTest):
+    def test_quit_leaves_a_blank_screen_and_offers_a_start_again(self):
+        self.page.open()
+        self.page.keys(Keys.UP, Keys.ENTER)  # up from latitude: "quit"
+        self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
+        self.assertEqual(self.page.screen_text().strip(), '')
+        self.assertIn('ended', self.page.element('ended').text)
+        self.page.keys('x')  # keys after the end start nothing and hang nothing
+        self.page.press_button('start-again')
+        self.page.wait_for_text('MENU')
+        self.assertFalse(self.page.visible('ended'))
+
+    def test_ctrl_c_stops_the_program_as_ctrl_break_does(self):
+        self.page.open()
+        self.page.chord(Keys.CONTROL, 'c')
+        self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
+        self.assertIn('^C', self.page.screen_text())
+        self.page.press_button('start-again')
+        self.page.wait_for_text('MENU')
+
+    def test_a_run_time_error_stays_on_the_screen(self):
+        self.page.open()
+        # A catalogue gone from the browser's files, as a failing disk would lose it.
+        self.page.js("FS.unlink('/bundled/STARS.DAT')")
+        self.page.press_button('bundled-files')
+        self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
+        self.assertIn('Runtime error 002', self.page.screen_text())
+        self.assertIn('run-time error 2', self.page.element('ended').text)
+
+
+class BudgetTest(PageTest):
+    def test_the_page_is_at_most_a_megabyte(self):
+        total = sum(os.path.getsize(os.path.join(root, name))
+                    for root, _, names in os.walk(browser.SITE) for name in names)
+        self.assertLessEqual(total, 1000 * 1000)
+
+
+if __name__ == '__main__':
+    result = unittest.TextTestRunner(verbosity=2).run(unittest.defaultTestLoader.loadTestsFromModule(
+        sys.modules[__name__]))
+    failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
+    passed = result.testsRun - failed - len(result.skipped)
+    print('web: %d passed, %d failed, %d skipped' % (passed, failed, len(result.skipped)))
+    sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
