@@ -14,6 +14,10 @@ char32_t CodePage437ToUnicode(std::uint8_t character);
 // characters when code page 437 has them above 7Fh; nothing otherwise.
 std::optional<std::uint8_t> UnicodeToCodePage437(char32_t codePoint);
 
+// The code page 437 bytes of typed UTF-8 text; characters the code page lacks are dropped,
+// and so are control characters.
+std::string TextToCodePage437(const char* utf8);
+
 // Appends the UTF-8 form of codePoint.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

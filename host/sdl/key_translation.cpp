@@ -3,7 +3,6 @@
 #include <optional>
 #include <variant>
 
-#include "machine/code_page_437.h"
 #include "machine/pc_keys.h"
 
 namespace starchart {
@@ -107,33 +106,6 @@ KeyTranslation TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode keycode, std
     if (!input) return ignore;
     if (std::holds_alternative<BreakEvent>(*input)) return {KeyAction::Break, {}, true};
     return {KeyAction::Deliver, std::get<KeyEvent>(*input), swallowsText};
-}
-
-std::string TextToCodePage437(const char* utf8) {
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p != 0) {
-        char32_t codePoint = *p;
-        int continuation = 0;
-        if (codePoint >= 0xF0) {
-            codePoint &= 0x07;
-            continuation = 3;
-        } else if (codePoint >= 0xE0) {
-            codePoint &= 0x0F;
-            continuation = 2;
-        } else if (codePoint >= 0xC0) {
-            codePoint &= 0x1F;
-            continuation = 1;
-        } else if (codePoint >= 0x80) {
-            ++p;  // a stray continuation byte: skip it
-            continue;
-        }
-        ++p;
-        for (; continuation > 0 && (*p & 0xC0) == 0x80; --continuation, ++p) codePoint = (codePoint << 6) | (*p & 0x3F);
-        if (continuation != 0) continue;
-        if (const auto character = UnicodeToCodePage437(codePoint)) out.push_back(static_cast<char>(*character));
-    }
-    return out;
 }
 
 }  // namespace starchart

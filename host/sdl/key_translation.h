@@ -3,7 +3,6 @@
 #include <SDL_keyboard.h>
 
 #include <cstdint>
-#include <string>
 
 #include "machine/machine.h"
 
@@ -30,9 +29,5 @@ struct KeyTranslation {
 // Backspace, Tab and Esc, and the hot keys (Alt+Enter and F11 full screen, F12 screenshot).
 // Printable characters come from the text input instead (TextToCodePage437).
 KeyTranslation TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);
-
-// The code page 437 bytes of typed UTF-8 text; characters the code page lacks are dropped,
-// and so are control characters.
-std::string TextToCodePage437(const char* utf8);
 
 }  // namespace starchart

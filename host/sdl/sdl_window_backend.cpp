@@ -8,6 +8,7 @@
 #include "host/sdl/renderer_choice.h"
 #include "host/sdl/sdl_backend.h"
 #include "host/sdl/screenshot.h"
+#include "machine/code_page_437.h"
 
 namespace starchart {
 
