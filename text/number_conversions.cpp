@@ -5,9 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <span>
 #include <string>
 
 namespace starchart {
@@ -27,31 +24,6 @@ constexpr int kSignificantDigits = 12;
 constexpr int kMostDecimals = 11;
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A double's decimal expansion in scientific form with `precision` digits after the point,
-// exactly, and the double nearest to a decimal text. Where the C++ library has no
-// floating-point <charconv> (Emscripten's, for the web page), the C library's printf and
-// strtod, which are exact and correctly rounded there too, do it.
-std::string_view PrintScientific(double value, int precision, std::span<char> buffer) {
-#ifdef __cpp_lib_to_chars
-    const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::scientific, precision);
-    return {buffer.data(), static_cast<std::size_t>(printed.ptr - buffer.data())};
-#else
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, value);
-    return {buffer.data(), static_cast<std::size_t>(std::clamp<int>(length, 0, static_cast<int>(buffer.size()) - 1))};
-#endif
-}
-
-double ReadDecimal(const std::string& text) {
-#ifdef __cpp_lib_to_chars
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-#else
-    return std::strtod(text.c_str(), nullptr);
-#endif
-}
 
 int DigitValue(char c, int base) {
     int value = -1;
@@ -80,7 +52,9 @@ DecimalDigits FirstTwelveDigits(double magnitude) {
     // The exact expansion of a double has at most 767 significant digits; printing all of
     // them exactly means the twelfth digit is cut, never rounded by the printing.
     std::array<char, 800> buffer;
-    const std::string_view text = PrintScientific(magnitude, 770, buffer);
+    const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                       std::chars_format::scientific, 770);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(printed.ptr - buffer.data()));
     const std::size_t exponentAt = text.find('e');
     int next = 0;
     for (std::size_t i = 0; i < exponentAt && next < kSignificantDigits; ++i) {
@@ -167,7 +141,8 @@ double ParseReal(std::string_view text) {
     digits.erase(0, firstNonZero);
     digits += 'e';
     digits += std::to_string(static_cast<long long>(powerOfTen) - static_cast<long long>(fractionDigits.size()));
-    const double magnitude = ReadDecimal(digits);
+    double magnitude = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
     if (magnitude > kLargestReal || magnitude < kSmallestReal) return 0;
     return negative ? -magnitude : magnitude;
 }

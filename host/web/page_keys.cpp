@@ -1,93 +1,96 @@
 #include "host/web/page_keys.h"
 
-#include <array>
 #include <optional>
+#include <string>
+#include <variant>
 
 #include "machine/code_page_437.h"
+#include "machine/pc_keys.h"
 
 namespace starchart {
 
 namespace {
 
-struct ExtendedKey {
+// The PC key at each physical key, by the name KeyboardEvent.code gives it.
+struct PhysicalKey {
     std::string_view code;
-    std::uint8_t scanCode;
+    PcKey key;
 };
 
-constexpr std::array<ExtendedKey, 20> kExtendedKeys{{
-    {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F5", 0x3F},
-    {"F6", 0x40}, {"F7", 0x41}, {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44},
-    {"Home", 0x47}, {"ArrowUp", 0x48}, {"PageUp", 0x49}, {"ArrowLeft", 0x4B},
-    {"ArrowRight", 0x4D}, {"End", 0x4F}, {"ArrowDown", 0x50}, {"PageDown", 0x51},
-    {"Insert", 0x52}, {"Delete", 0x53},
-}};
+constexpr PhysicalKey kPhysicalKeys[] = {
+    {"Minus", PcKey::Minus},         {"Equal", PcKey::Equals},          {"BracketLeft", PcKey::LeftBracket},
+    {"Backslash", PcKey::Backslash}, {"BracketRight", PcKey::RightBracket},
+    {"Enter", PcKey::Enter},         {"Backspace", PcKey::Backspace},   {"Tab", PcKey::Tab},
+    {"Escape", PcKey::Escape},       {"Home", PcKey::Home},             {"ArrowUp", PcKey::Up},
+    {"PageUp", PcKey::PageUp},       {"ArrowLeft", PcKey::Left},        {"ArrowRight", PcKey::Right},
+    {"End", PcKey::End},             {"ArrowDown", PcKey::Down},        {"PageDown", PcKey::PageDown},
+    {"Insert", PcKey::Insert},       {"Delete", PcKey::Delete},         {"Numpad7", PcKey::Keypad7},
+    {"Numpad8", PcKey::Keypad8},     {"Numpad9", PcKey::Keypad9},       {"Numpad4", PcKey::Keypad4},
+    {"Numpad5", PcKey::Keypad5},     {"Numpad6", PcKey::Keypad6},       {"Numpad1", PcKey::Keypad1},
+    {"Numpad2", PcKey::Keypad2},     {"Numpad3", PcKey::Keypad3},       {"Numpad0", PcKey::Keypad0},
+    {"NumpadDecimal", PcKey::KeypadPeriod}, {"NumpadEnter", PcKey::KeypadEnter}, {"Pause", PcKey::Pause},
+};
 
-PageKeyTranslation Deliver(std::uint8_t character, std::uint8_t scanCode = 0) {
-    return {PageKeyAction::Deliver, KeyEvent{character, scanCode}};
-}
+PcKey Shifted(PcKey first, int offset) { return static_cast<PcKey>(static_cast<int>(first) + offset); }
 
-// The one Unicode character a UTF-8 text holds, if it holds exactly one.
-std::optional<char32_t> SingleCharacter(std::string_view utf8) {
-    if (utf8.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    std::size_t length = 1;
-    char32_t codePoint = lead;
-    if (lead >= 0xF0) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0x80) {
+// "KeyA".."KeyZ", "Digit0".."Digit9", "F1".."F12" and the table above.
+std::optional<PcKey> KeyAt(std::string_view code) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        return Shifted(PcKey::A, code[3] - 'A');
+    }
+    if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+        return code[5] == '0' ? PcKey::Digit0 : Shifted(PcKey::Digit1, code[5] - '1');
+    }
+    if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+        int number = 0;
+        for (const char c : code.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            number = number * 10 + (c - '0');
+        }
+        if (number >= 1 && number <= 12) return Shifted(PcKey::F1, number - 1);
         return std::nullopt;
     }
-    if (utf8.size() != length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if ((byte & 0xC0) != 0x80) return std::nullopt;
-        codePoint = (codePoint << 6) | (byte & 0x3F);
+    for (const PhysicalKey& physical : kPhysicalKeys) {
+        if (physical.code == code) return physical.key;
     }
-    return codePoint;
+    return std::nullopt;
 }
 
-// The control character Ctrl makes with a letter key, by physical key so that any layout works.
-std::uint8_t ControlCharacter(std::string_view code) {
-    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
-        return static_cast<std::uint8_t>(code[3] - 'A' + 1);
+// The key Ctrl goes with: the one the layout types, for the keys that have a control
+// character; on a layout without Latin letters, the letter's physical key.
+std::optional<PcKey> KeyForCtrl(std::optional<PcKey> physical, std::string_view typed) {
+    if (typed.size() == 1) {
+        if (const std::optional<PcKey> key = PcKeyTyping(typed[0])) return key;
     }
-    return 0;
+    if (physical && *physical <= PcKey::Z) return physical;
+    return std::nullopt;
+}
+
+PageKeyTranslation Typed(std::string_view text) {
+    const std::string characters = TextToCodePage437(std::string(text).c_str());
+    if (characters.size() != 1) return {};
+    return {PageKeyAction::Deliver, KeyEvent{static_cast<std::uint8_t>(characters[0]), 0}};
 }
 
 }  // namespace
 
 PageKeyTranslation TranslatePageKey(const PageKeyPress& press) {
-    if (press.code == "F11" || (press.alt && (press.code == "Enter" || press.code == "NumpadEnter"))) {
-        return {PageKeyAction::ToggleFullScreen, {}};
-    }
+    const bool enter = press.code == "Enter" || press.code == "NumpadEnter";
+    if ((enter && press.alt) || press.code == "F11") return {PageKeyAction::ToggleFullScreen, {}};
     if (press.code == "F12") return {PageKeyAction::SavePicture, {}};
-    constexpr std::uint8_t kCtrlC = 0x03;
-    if (press.ctrl && (press.code == "Pause" || press.key == "Cancel" || ControlCharacter(press.code) == kCtrlC)) {
-        return {PageKeyAction::Break, {}};
-    }
-    for (const ExtendedKey& extended : kExtendedKeys) {
-        if (extended.code == press.code) return Deliver(0, extended.scanCode);
-    }
-    if (press.code == "Enter" || press.code == "NumpadEnter") return Deliver(0x0D);
-    if (press.code == "Backspace") return Deliver(0x08);
-    if (press.code == "Tab") return Deliver(0x09);
-    if (press.code == "Escape") return Deliver(0x1B);
-    if (press.ctrl && !press.alt) {
-        const std::uint8_t control = ControlCharacter(press.code);
-        return control != 0 ? Deliver(control) : PageKeyTranslation{};
-    }
-    if (press.alt) return {};
-    const std::optional<char32_t> typed = SingleCharacter(press.key);
-    if (!typed || *typed < 0x20 || *typed == 0x7F) return {};
-    if (const auto character = UnicodeToCodePage437(*typed)) return Deliver(*character);
-    return {};
+    // Ctrl+Break reaches the page as Ctrl with "Cancel".
+    if (press.ctrl && press.key == "Cancel") return {PageKeyAction::Break, {}};
+
+    std::optional<PcKey> key = KeyAt(press.code);
+    if (press.ctrl && (!key || TypesCharacters(*key))) key = KeyForCtrl(key, press.key);
+    const bool plain = !press.ctrl && !press.alt;  // AltGr is no Alt to the PC
+    const std::optional<InputEvent> input =
+        key ? PcKeyPress(*key, PcModifiers{press.shift, press.ctrl, press.alt, press.numLock}) : std::nullopt;
+    // What the PC takes from the text input (characters, the keypad's digits with Num Lock)
+    // is what the layout types.
+    if (!input) return plain ? Typed(press.key) : PageKeyTranslation{};
+    if (std::holds_alternative<BreakEvent>(*input)) return {PageKeyAction::Break, {}};
+    return {PageKeyAction::Deliver, std::get<KeyEvent>(*input)};
 }
 
 }  // namespace starchart

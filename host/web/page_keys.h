@@ -21,7 +21,7 @@ struct PageKeyPress {
 
 enum class PageKeyAction : std::uint8_t {
     Ignore,            // no DOS key, or one the program's keyboard read would drop
-    Deliver,           // the keys in DOS form
+    Deliver,           // the key in DOS form
     Break,             // Ctrl+Break or Ctrl+C
     ToggleFullScreen,  // the page's own keys, as the window has them
     SavePicture,
@@ -29,12 +29,15 @@ enum class PageKeyAction : std::uint8_t {
 
 struct PageKeyTranslation {
     PageKeyAction action = PageKeyAction::Ignore;
-    KeyEvent key{};  // for Deliver: a code page 437 character, or 0 and an extended key's scan code
+    KeyEvent key{};  // for Deliver
     friend bool operator==(const PageKeyTranslation&, const PageKeyTranslation&) = default;
 };
 
-// Translates a key press as the window does: extended keys by physical key, the control
-// characters, Enter, Backspace, Tab and Esc; printable characters from what the layout types.
+// Translates a key press as the window does, through the PC key table: extended keys, the
+// control characters, Enter, Backspace, Tab and Esc by physical key; characters from what
+// the layout types (a key press whose code the page does not know, such as a phone
+// keyboard's, types its character too). F11 and Alt+Enter toggle full screen, F12 saves a
+// picture of the screen.
 PageKeyTranslation TranslatePageKey(const PageKeyPress& press);
 
 }  // namespace starchart

@@ -85,28 +85,15 @@ void ToRgba(const IndexedPicture& picture, std::vector<std::uint8_t>& rgba) {
     }
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The text screen's rows as the PC shows their characters, without trailing blanks: what a
 // screen reader reads out, and none for the graphics screen.
-std::string ScreenText(const VideoMemory& video) {
+std::string ReadableText(const VideoMemory& video) {
     std::string text;
     if (video.mode != VideoMode::Text) return text;
     for (int row = 1; row <= kTextRows; ++row) {
         std::string line;
         for (int column = 1; column <= kTextColumns; ++column) {
-            AppendUtf8(CodePage437ToUnicode(video.cell(column, row).character), line);
+            AppendUtf8(line, CodePage437ToUnicode(video.cell(column, row).character));
         }
         line.erase(line.find_last_not_of(' ') + 1);
         text += line;
@@ -123,7 +110,7 @@ void WebBackend::present(const VideoMemory& video) {
     DrawScreen(video, picture);
     ToRgba(picture, rgba_);
     PageShowPicture(rgba_.data(), picture.width, picture.height);
-    PageShowText(ScreenText(video).c_str());
+    PageShowText(ReadableText(video).c_str());
     const bool cursor = video.mode == VideoMode::Text && video.awaitingTypedInput;
     const Rgb& colour = kPalette[video.cell(video.cursorColumn, video.cursorRow).attribute & 0x0F];
     PageShowCursor(cursor ? 1 : 0, video.cursorColumn, video.cursorRow, colour.red, colour.green, colour.blue);

@@ -68,12 +68,14 @@ def chromium_options(profile, downloads, window='1280,1024'):
 class Browser:
     """One Chromium with a profile of its own: its IndexedDB starts empty."""
 
-    def __init__(self, site, window='1280,1024'):
+    def __init__(self, site, window='1280,1024', zone=None):
         self.scratch = tempfile.mkdtemp(prefix='starchart-web-')
         self.downloads = os.path.join(self.scratch, 'downloads')
         os.mkdir(self.downloads)
         driver = shutil.which('chromedriver') or '/usr/bin/chromedriver'
-        self.driver = webdriver.Chrome(service=Service(driver),
+        # The browser's clocks follow TZ, as any program's do.
+        environment = dict(os.environ, TZ=zone) if zone else None
+        self.driver = webdriver.Chrome(service=Service(driver, env=environment),
                                        options=chromium_options(os.path.join(self.scratch, 'profile'),
                                                                 self.downloads, window))
         self.driver.execute_cdp_cmd('Browser.setDownloadBehavior',

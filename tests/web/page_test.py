@@ -6,6 +6,8 @@ import shutil
 import sys
 import tempfile
 import time
+import datetime
+import zoneinfo
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -267,6 +269,45 @@ class EndTest(PageTest):
         self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
         self.assertIn('Runtime error 002', self.page.screen_text())
         self.assertIn('run-time error 2', self.page.element('ended').text)
+
+
+class AddressTest(PageTest):
+    zone = 'America/New_York'
+
+    def setUp(self):
+        self.page = Browser(site, self.window, self.zone)
+        self.addCleanup(self.page.close)
+
+    def test_the_query_sets_the_fields_as_the_options_do(self):
+        self.page.open('?lat=51.5&lon=0.1W&look=180,30&zoom=2')
+        text = self.page.screen_text()
+        for field in ['latitude = 51.5', 'longitude =   0.1', 'azimuth = 180.0', 'altitude = 30.0',
+                      'zoom =  2.0', 'date = 1/15/27']:
+            self.assertIn(field, text)
+
+    def test_a_local_time_takes_the_browsers_zone_and_its_summer_time(self):
+        # The clock of the browser's zone: New York keeps EST in winter and EDT in summer.
+        for query, date, time_text, zone in [('?time=2027-07-01+22:00', '7/1/27', '10:00 PM', 'EDT'),
+                                             ('?time=2027-01-10T06:30', '1/10/27', '06:30 AM', 'EST'),
+                                             ('?time=2027-07-01+22:00Z', '7/1/27', '10:00 PM', 'GMT')]:
+            with self.subTest(query=query):
+                self.page.open(query)
+                text = self.page.screen_text()
+                self.assertIn('date = ' + date, text)
+                self.assertIn('time = ' + time_text, text)
+                self.assertIn('time zone = ' + zone, text)
+
+    def test_now_is_the_browsers_clock(self):
+        self.page.open('?now')
+        today = datetime.datetime.now(zoneinfo.ZoneInfo(self.zone))
+        self.assertIn('date = %d/%d/%02d' % (today.month, today.day, today.year % 100), self.page.screen_text())
+
+    def test_options_it_cannot_use_are_told_and_the_program_starts_without_them(self):
+        self.page.open('?lat=north&zoom=3')
+        self.assertIn('lat', self.page.element('status').text)
+        self.assertIn('not used', self.page.element('status').text)
+        self.assertIn('latitude = 40.0', self.page.screen_text())
+        self.assertIn('zoom =  0.5', self.page.screen_text())
 
 
 class BudgetTest(PageTest):

@@ -497,6 +497,9 @@ var StarchartPage = (function () {
 
 // Messages go to the page, never to the console: a run-time error's report is on the screen.
 Module.print = Module.printErr = function (text) { document.getElementById('status').textContent = text; };
+// The page's address holds the start-up options: index.html?lat=48.85&lon=2.35&now.
+Module.arguments = [location.search];
+
 // The bundled files are unpacked before the program starts, and so are the user's own.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
