@@ -1,6 +1,7 @@
 #include "catalogue/star_catalogue.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

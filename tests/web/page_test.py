@@ -118,6 +118,30 @@ class ScreenTest(PageTest):
         self.assertIn('MENU', self.page.screen_text())
 
 
+class OverlayTest(PageTest):
+    def test_the_overlay_keys_draw_over_the_chart_and_take_it_back(self):
+        self.page.open()
+        self.plot()
+        plain = self.page.canvas_pixels()
+        for key, option in [(Keys.F5, '--lines'), (Keys.F6, '--labels'), (Keys.F7, '--compass')]:
+            with self.subTest(option=option):
+                self.page.keys(key)
+                self.page.wait_for_chart()
+                self.assertCanvasIs(browser.render_chart(DATA, option))
+                self.page.keys(key)
+                self.page.wait_for_chart()
+                self.assertIsNone(differing_pixels(self.page.canvas_pixels(), plain))
+
+    def test_the_planets_are_not_on_the_page_and_it_says_so(self):
+        self.page.open('?planets&lines')
+        self.assertIn('planets were not used', self.page.element('status').text)
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA, '--lines'))
+        self.page.keys(Keys.F8)
+        self.assertIn('not on the web page', self.page.element('status').text)
+        self.assertCanvasIs(browser.render_chart(DATA, '--lines'))
+
+
 class MouseTest(PageTest):
     def test_a_click_names_the_star_under_the_crosshairs(self):
         self.page.open()

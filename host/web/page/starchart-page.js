@@ -488,7 +488,7 @@ var StarchartPage = (function () {
     takeEvent: takeEvent, waitForEvent: waitForEvent, showPicture: showPicture, showText: showText,
     showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
     keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
-    waitForStartAgain: waitForStartAgain,
+    waitForStartAgain: waitForStartAgain, say: say,
     firstPictureAt: function () { return firstPictureAt; },
     // Whether the program has taken everything the user did and waits for more.
     idle: function () { return queue.length === 0 && (wake !== null || !running); },
