@@ -95,7 +95,8 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
-void StarProjection::projectCandidates(const Gathered& gathered, int count, ProjectedCandidates& points) const {
+void StarProjection::projectCandidates(const StarDirection* directions, const double* reachesTurn, int count,
+                                       ProjectedCandidates& points) const {
     const Turn turn = turn_;
     const double sinLessTurn = turnLessTurn_.sinOffset, cosLessTurn = turnLessTurn_.cosOffset;
     double* __restrict depth = points.depth.data();
@@ -106,12 +107,10 @@ void StarProjection::projectCandidates(const Gathered& gathered, int count, Proj
         // Each star is turned by the angle the direct formulas use: where its angle reaches
         // 2 pi they take 6.283185307 off, a hair less than a turn.
         Turn t = turn;
-        const bool reaches = gathered.reachesTurn[at];
+        const bool reaches = reachesTurn[at] != 0;
         t.sinOffset = reaches ? sinLessTurn : turn.sinOffset;
         t.cosOffset = reaches ? cosLessTurn : turn.cosOffset;
-        const StarDirection direction{gathered.sinRightAscension[at], gathered.cosRightAscension[at],
-                                      gathered.sinDeclination[at], gathered.cosDeclination[at]};
-        const ViewPoint p = project(direction, t);
+        const ViewPoint p = project(directions[at], t);
         depth[k] = p.depth;
         u[k] = p.u;
         v[k] = p.v;

@@ -86,15 +86,17 @@ private:
     using Candidates = std::array<std::int32_t, kBlockSize>;  // offsets in the block, rising
     // Tests count stars from first on; returns how many candidates it found.
     int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
-    // The candidates' sines, cosines and right ascensions in rows, and where they project.
+    // The candidates' directions, whether each reaches a whole turn, and where they project.
     struct Gathered {
-        std::array<double, kBlockSize> sinRightAscension, cosRightAscension, sinDeclination, cosDeclination;
-        std::array<bool, kBlockSize> reachesTurn;  // its angle reaches 2 pi: see projectCandidates
+        std::array<StarDirection, kBlockSize> directions;
+        // 1 where its angle reaches 2 pi (see projectCandidates), else 0: doubles keep the loop in vector code
+        std::array<double, kBlockSize> reachesTurn;
     };
     struct ProjectedCandidates {
         std::array<double, kBlockSize> depth, u, v;
     };
-    void projectCandidates(const Gathered& gathered, int count, ProjectedCandidates& points) const;
+    void projectCandidates(const StarDirection* directions, const double* reachesTurn, int count,
+                           ProjectedCandidates& points) const;
 
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
@@ -144,28 +146,35 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
     for (std::int32_t first = 0; first < count; first += kBlockSize) {
         const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
         const int found = findCandidates(rough, first, inBlock, candidates);
-        // The candidates' directions are gathered into rows and projected together in vector
-        // code; the tests follow, one candidate at a time.
-        for (int c = 0; c < found; ++c) {
-            const auto at = static_cast<std::size_t>(c);
-            const std::int32_t i = first + candidates[at];
-            const StarDirection& d = directions[i];
-            gathered.sinRightAscension[at] = d.sinRightAscension;
-            gathered.cosRightAscension[at] = d.cosRightAscension;
-            gathered.sinDeclination[at] = d.sinDeclination;
-            gathered.cosDeclination[at] = d.cosDeclination;
-            // Which turn a star takes depends on its exact right ascension only for the few
-            // that come within a hair of a whole turn: the others need no look at the record.
+        // Which turn a star takes depends on its exact right ascension only for the few
+        // that come within a hair of a whole turn: the others need no look at the record.
+        const auto reachesTurn = [&](std::int32_t i) {
             const double turned = static_cast<double>(rough.rightAscension[static_cast<std::size_t>(i)]) + offset;
-            gathered.reachesTurn[at] = std::fabs(turned - kTwoPi) > kRoughAngleMargin
-                                           ? turned >= kTwoPi
-                                           : records[i].rightAscension + offset >= kTwoPi;
+            return std::fabs(turned - kTwoPi) > kRoughAngleMargin ? turned >= kTwoPi
+                                                                  : records[i].rightAscension + offset >= kTwoPi;
+        };
+        // The candidates are projected together in vector code, the tests follow one at a
+        // time. Where they are many (a wide field), the whole block is projected where it
+        // lies; where they are few, they are gathered first.
+        const bool dense = found > kBlockSize / 8;
+        if (dense) {
+            for (int k = 0; k < inBlock; ++k) {
+                gathered.reachesTurn[static_cast<std::size_t>(k)] = reachesTurn(first + k) ? 1.0 : 0.0;
+            }
+            projectCandidates(directions + first, gathered.reachesTurn.data(), inBlock, points);
+        } else {
+            for (int c = 0; c < found; ++c) {
+                const auto at = static_cast<std::size_t>(c);
+                const std::int32_t i = first + candidates[at];
+                gathered.directions[at] = directions[i];
+                gathered.reachesTurn[at] = reachesTurn(i) ? 1.0 : 0.0;
+            }
+            projectCandidates(gathered.directions.data(), gathered.reachesTurn.data(), found, points);
         }
-        projectCandidates(gathered, found, points);
         for (int c = 0; c < found; ++c) {
             const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
-            const ViewPoint p{points.depth[static_cast<std::size_t>(c)], points.u[static_cast<std::size_t>(c)],
-                              points.v[static_cast<std::size_t>(c)]};
+            const auto at = static_cast<std::size_t>(dense ? candidates[static_cast<std::size_t>(c)] : c);
+            const ViewPoint p{points.depth[at], points.u[at], points.v[at]};
             // The tests are combined without branches: almost every candidate is in the field
             // and trusted, so the two branches below are taken the same way nearly always.
             const bool inside = (p.depth > kDepthLimit - kUnitMargin) &
