@@ -217,6 +217,11 @@ void ReadPieces(const HostFileCalls& calls, int descriptor, const std::filesyste
         if (whileReading) whileReading();
     };
     for (;;) {
+        // A FIFO may send nothing for ever: the program's keys are looked at meanwhile.
+        if (mayNeverEnd && !WaitUntilReadable(descriptor, kReadableWaitStep)) {
+            takeInterruptions();
+            continue;
+        }
         const long count = calls.read(descriptor, piece.data(), piece.size());
         if (count < 0) {
             if (errno == EINTR) {

@@ -55,8 +55,8 @@ StarTable ReadStarCatalogue(std::string_view bytes);
 // Reads STARS.DAT from a file in pieces of a fixed size, so a file of long lines or of
 // millions of lines needs no memory beyond its table. A failed open, read or close ends
 // the program with the run-time error report. A file that may never end (anything but a
-// regular file) calls whileReading after every piece, and any file after a read a signal
-// interrupted, so that the program can be stopped meanwhile.
+// regular file) calls whileReading after every piece and while it sends nothing, and any
+// file after a read a signal interrupted, so that the program can be stopped meanwhile.
 StarTable ReadStarCatalogueFile(const std::filesystem::path& path,
                                 const HostFileCalls& calls = SystemFileCalls(),
                                 const std::function<void()>& whileReading = {});

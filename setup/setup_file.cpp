@@ -106,6 +106,11 @@ void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverV
     SetupLineReader reader;
     std::array<char, 512> buffer;
     for (;;) {
+        // A FIFO may send nothing for ever: the program's keys are looked at meanwhile.
+        if (mayNeverEnd && !WaitUntilReadable(fd, kReadableWaitStep)) {
+            takeInterruptions();
+            continue;
+        }
         const long count = calls.read(fd, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) {
             takeInterruptions();

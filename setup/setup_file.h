@@ -17,8 +17,8 @@ std::string SetupFileBytes(const SetupFields& fields);
 
 // Reads the file at path into fields and normalises all eight. A failed open or read ends
 // the program with the run-time error report. A file that may never end (anything but a
-// regular file) calls whileReading after every piece, and any file after a read a signal
-// interrupted, so that the program can be stopped meanwhile.
+// regular file) calls whileReading after every piece and while it sends nothing, and any
+// file after a read a signal interrupted, so that the program can be stopped meanwhile.
 void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverValues& values,
                const std::function<void()>& whileReading = {});
 

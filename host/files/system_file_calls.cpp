@@ -1,6 +1,7 @@
 #include "host/files/system_file_calls.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace starchart {
@@ -16,6 +17,13 @@ int Close(int descriptor) { return ::close(descriptor); }
 const HostFileCalls& SystemFileCalls() {
     static constexpr HostFileCalls kCalls{OpenForReading, ReadSome, Close};
     return kCalls;
+}
+
+bool WaitUntilReadable(int descriptor, std::chrono::milliseconds timeout) {
+    pollfd watched{descriptor, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(timeout.count()));
+    // Interrupted: the caller looks at why, then waits again.
+    return ready > 0;
 }
 
 }  // namespace starchart

@@ -202,6 +202,21 @@ class EndlessCatalogueTest(HostileTest):
                     self.assert_restored(terminal)
                     self.fresh_terminal()
 
+    def test_a_fifo_that_sends_nothing_stops_on_ctrl_c(self):
+        for name in ("STARS.DAT", "SETUP"):
+            with self.subTest(file=name):
+                self.directory.remove()
+                self.directory = base.ProgramDirectory(base.DATA)
+                self.idle_fifo(name)
+                terminal = self.start_with()
+                terminal.pump(0.3)
+                terminal.send(CTRL_C)
+                self.assertEqual(terminal.wait_exit(5.0), 255)
+                self.assert_restored(terminal)
+                self.assertTrue(any(screen.display[3].startswith("Reading in star data.^C")
+                                    for screen in terminal.frames()))
+                self.fresh_terminal()
+
     def test_an_endless_device_stops_on_ctrl_c_and_on_sigterm(self):
         for stop in ("ctrl-c", "sigterm"):
             with self.subTest(stop=stop):
