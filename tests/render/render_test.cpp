@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -316,8 +317,14 @@ TEST(Render, RunningOutOfMemoryIsAHeapOverflow) {
     std::thread feeder([&] {
         const int fifo = ::open(catalogue.c_str(), O_WRONLY);
         if (fifo < 0) return;
+        // Not blocking, so that the feeder stops as soon as it is told, whoever holds the FIFO.
+        ::fcntl(fifo, F_SETFL, ::fcntl(fifo, F_GETFL) | O_NONBLOCK);
         const std::string lines(65536, '\r');
-        while (!done && ::write(fifo, lines.data(), lines.size()) > 0) {
+        while (!done) {
+            if (::write(fifo, lines.data(), lines.size()) >= 0) continue;
+            if (errno != EAGAIN) break;  // EPIPE: the program has gone
+            pollfd room{fifo, POLLOUT, 0};
+            ::poll(&room, 1, 50);
         }
         ::close(fifo);
     });
