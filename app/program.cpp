@@ -17,8 +17,9 @@ namespace {
 
 // "STARS.DAT: No such file or directory", the file named as the user knows it.
 std::string FileFailureText(const ProgramEnd::FileFailure& failure) {
+    const std::filesystem::path directory = failure.file.parent_path().empty() ? "." : failure.file.parent_path();
     std::error_code ignored;
-    const bool here = failure.file.parent_path() == std::filesystem::current_path(ignored);
+    const bool here = std::filesystem::equivalent(directory, ".", ignored);
     const std::filesystem::path shown = here ? failure.file.filename() : failure.file;
     return shown.string() + ": " + std::strerror(failure.hostError);
 }

@@ -121,6 +121,7 @@ TEST(StartOptionsAndFiles, AMissingFileIsNamedWithTheSystemsReason) {
         const RunResult run = RunWith(directory, backend, {});
         EXPECT_EQ(run.exitCode, 2);
         const std::string missing = std::string(present) == "SETUP" ? "STARS.DAT" : "SETUP";
+        // Named by its path, since the program's directory is not the current one here.
         EXPECT_EQ(run.notice, (directory.path() / missing).string() + ": No such file or directory");
         // The report itself is as it always was.
         EXPECT_TRUE(run.standardError.starts_with("Runtime error 002 at ")) << run.standardError;

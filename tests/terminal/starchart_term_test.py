@@ -428,6 +428,16 @@ class TmuxTest(unittest.TestCase):
         self.assertIn("icanon", pane.split())
         self.assertIn("echo", pane.split())
 
+    def test_a_missing_file_is_named_once_the_screen_is_back(self):
+        self.run_in_tmux(files=("SETUP",))  # no STARS.DAT
+        pane = self.wait_for("exit=")
+        self.assertIn("exit=2", pane)
+        lines = pane.splitlines()
+        report = [n for n, line in enumerate(lines) if "Runtime error 002 at " in line]
+        named = [n for n, line in enumerate(lines) if line == "starchart-term: STARS.DAT: No such file or directory"]
+        self.assertTrue(report and named, pane)
+        self.assertLess(report[0], named[0], "the reason comes after the report, on the normal screen")
+
     def test_stopped_from_outside_and_taken_up_again(self):
         # An interactive shell with job control, as the user has it.
         self.directory = ProgramDirectory(DATA)

@@ -18,6 +18,7 @@
 #include "host/files/png_writer.h"
 #include "machine/program_end.h"
 #include "options/start_settings.h"
+#include "file_check.h"
 #include "render_options.h"
 #include "render_reports.h"
 #include "setup/setup_file.h"
@@ -25,12 +26,25 @@
 namespace starchart::render {
 namespace {
 
+// Reports on both files, in the program's own order; 1 when there is anything to report.
+int Check(const RenderOptions& options) {
+    const CheckReport stars = CheckStarCatalogue(ReadFileToCheck(options.stars(), true), options.stars().string());
+    const CheckReport setup = CheckSetup(ReadFileToCheck(options.setup(), false), options.setup().string());
+    for (const CheckReport* report : {&stars, &setup}) {
+        for (const std::string& finding : report->findings) std::cout << finding << '\n';
+    }
+    std::cout << options.stars().string() << ": " << stars.lines << " stars, " << stars.findings.size() << " to report\n"
+              << options.setup().string() << ": " << setup.findings.size() << " to report\n";
+    return stars.findings.empty() && setup.findings.empty() ? 0 : 1;
+}
+
 int Render(const RenderOptions& options, const StartSettings& start) {
+    if (options.check) return Check(options);
     // In the program's own order: the catalogue, then the setup.
-    const StarTable stars = ReadStarCatalogueFile(options.directory / "STARS.DAT");
+    const StarTable stars = ReadStarCatalogueFile(options.stars());
     SetupFields fields;
     ObserverValues values;
-    LoadSetup(options.directory / "SETUP", fields, values);
+    LoadSetup(options.setup(), fields, values);
     ApplyStartSettings(start, stars, fields, values);
 
     Machine machine;

@@ -23,12 +23,15 @@ bool ParseWhole(std::string_view text, long minimum, long maximum, long& value) 
 ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments) {
     ParsedOptions parsed;
     RenderOptions& options = parsed.options;
-    std::string directory, picture, table, scale;
+    std::string directory, picture, table, scale, stars, setup;
     std::vector<std::string> identify;
     CLI::App app;
     app.set_help_flag();
     AddStartOptions(app, options.start);
     app.add_option("--dir", directory);
+    app.add_option("--stars", stars);
+    app.add_option("--setup", setup);
+    app.add_flag("--check", options.check)->disable_flag_override();
     app.add_option("--out", picture);
     app.add_option("--scale", scale);
     app.add_option("--table", table);
@@ -36,7 +39,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
     app.add_option("--identify", identify)->expected(2);
     app.add_flag("--help,-h", options.help)->disable_flag_override();
     // As before the shared options came: an option given twice takes its last value.
-    for (const char* name : {"--dir", "--out", "--scale", "--table", "--print-setup", "--help"}) {
+    for (const char* name : {"--dir", "--stars", "--setup", "--check", "--out", "--scale", "--table", "--print-setup",
+                             "--help"}) {
         app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     if (auto error = ParseArguments(app, arguments)) {
@@ -48,10 +52,13 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
         parsed.error = std::move(message);
         return parsed;
     };
-    for (const auto& [name, text] : {std::pair{"--dir", &directory}, {"--out", &picture}, {"--table", &table}}) {
+    for (const auto& [name, text] : {std::pair{"--dir", &directory}, {"--stars", &stars}, {"--setup", &setup}, {"--out", &picture},
+                                    {"--table", &table}}) {
         if (given(name) && text->empty()) return fail(std::string(name) + " needs a path");
     }
     if (given("--dir")) options.directory = directory;
+    if (given("--stars")) options.starsFile = stars;
+    if (given("--setup")) options.setupFile = setup;
     if (given("--out")) {
         options.picture = picture;
         options.pictureAsked = true;
@@ -89,7 +96,15 @@ shows the result):
 )" + OptionsHelp(app) + R"(
 Output options:
   --dir DIR         read STARS.DAT and SETUP from DIR instead
-  --out FILE        write the picture to FILE (default chart.png)
+  --stars FILE      read the catalogue from FILE instead of STARS.DAT
+  --setup FILE      read the setup from FILE instead of SETUP
+  --check           draw nothing: read both files and report, by line number, every record
+                    the program reads as something other than what it seems to say (a group
+                    that is no number, a stray sign, text past column 28, a constellation it
+                    does not know, an early Ctrl-Z, LF-only line ends, a setup line cut to
+                    its field, a value pulled into range); exit status 1 when there is any
+  --out FILE        write the picture to FILE (default chart.png); "-" writes it to
+                    standard output
   --scale N         1 (the default) gives the 320x200 chart as it is; N from 2 to 16 gives
                     a picture of 320N x 240N pixels in the screen's 4:3 shape, sharply
                     scaled (each column N times, each row 1.2N times on average)
@@ -104,11 +119,18 @@ Output options:
                     --planets a body nearer than every star is named instead
   --help            show this text
 
-The picture is written when --out is given, or when none of --table, --print-setup and
---identify is; files are written only when asked for, each whole or not at all. Options
-take their value as the next argument or after "=" (--out=sky.png).
+The picture is written when --out is given, or when none of --table, --print-setup,
+--identify and --check is; files are written only when asked for, each whole or not at
+all. Options take their value as the next argument or after "=" (--out=sky.png).
 
-Exit status: 0 on success; 2 for unusable options; when a file cannot be read or written,
+Examples:
+  starchart-render --place Paris --now --out tonight.png
+  starchart-render --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus --zoom 2
+  starchart-render --setup ~/sky/SETUP --stars big/STARS.DAT --print-setup --out -
+  starchart-render --check
+
+Exit status: 0 on success; 1 when --check reports anything; 2 for unusable options (and
+for a star to find that is not in STARS.DAT or below the horizon); when a file cannot be read or written,
 the run-time error report ("Runtime error 002 at 0002:001A.") goes to standard error and
 its number is the exit status (2 file not found, 3 path not found, 5 access denied, ...).
 )";

@@ -19,6 +19,9 @@ struct Point {
 // What a run of starchart-render is asked to do.
 struct RenderOptions {
     std::filesystem::path directory = ".";  // where STARS.DAT and SETUP are
+    std::optional<std::filesystem::path> starsFile;  // --stars: STARS.DAT elsewhere
+    std::optional<std::filesystem::path> setupFile;  // --setup: SETUP elsewhere
+    bool check = false;                              // --check: report, draw nothing
     std::filesystem::path picture = "chart.png";
     bool pictureAsked = false;  // --out given
     int scale = 1;
@@ -28,8 +31,10 @@ struct RenderOptions {
     bool help = false;
     StartOptions start;  // what the options set in the setup once it is loaded
 
+    std::filesystem::path stars() const { return starsFile.value_or((directory / "STARS.DAT").lexically_normal()); }
+    std::filesystem::path setup() const { return setupFile.value_or((directory / "SETUP").lexically_normal()); }
     // The picture is written when asked for, or when nothing else is.
-    bool writesPicture() const { return pictureAsked || (!table && !printSetup && !identify); }
+    bool writesPicture() const { return pictureAsked || (!table && !printSetup && !identify && !check); }
 };
 
 // The options, or the reason they cannot be used.
