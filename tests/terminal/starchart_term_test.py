@@ -399,11 +399,11 @@ class TmuxTest(unittest.TestCase):
         if self.directory is not None:
             self.directory.remove()
 
-    def run_in_tmux(self, files):
+    def run_in_tmux(self, files, arguments=""):
         self.directory = ProgramDirectory(DATA, files)
-        script = ("printf 'before\\n'; TERM=xterm-256color %s; echo \"exit=$?\"; "
+        script = ("printf 'before\\n'; TERM=xterm-256color %s %s; echo \"exit=$?\"; "
                   "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo; "
-                  "sleep 60") % PROGRAM
+                  "sleep 60") % (PROGRAM, arguments)
         subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d",
                         "-x", "80", "-y", "25", "-c", self.directory.path, script], check=True)
 
@@ -437,6 +437,22 @@ class TmuxTest(unittest.TestCase):
         named = [n for n, line in enumerate(lines) if line == "starchart-term: STARS.DAT: No such file or directory"]
         self.assertTrue(report and named, pane)
         self.assertLess(report[0], named[0], "the reason comes after the report, on the normal screen")
+
+    def test_a_bad_option_ends_before_anything_is_drawn(self):
+        self.run_in_tmux(files=("STARS.DAT", "SETUP"), arguments="--lat 91")
+        pane = self.wait_for("exit=")
+        self.assertIn("exit=2", pane)
+        self.assertNotIn("Reading in star data.", pane)
+        self.assertIn("starchart-term: --lat '91': give degrees from -90 to 90", pane)
+
+    def test_a_star_below_the_horizon_is_refused_once_the_screen_is_back(self):
+        self.run_in_tmux(files=("STARS.DAT", "SETUP"),
+                         arguments="--place Paris --time '2027-01-15 21:00' --find Canopus")
+        pane = self.wait_for("exit=")
+        self.assertIn("exit=2", pane)
+        self.assertIn("starchart-term: --find 'Canopus': ALPCAR is ", pane)
+        self.assertIn("icanon", pane.split())
+        self.assertIn("echo", pane.split())
 
     def test_stopped_from_outside_and_taken_up_again(self):
         # An interactive shell with job control, as the user has it.
