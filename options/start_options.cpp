@@ -31,7 +31,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         ->expected(2);
     CLI::Option* place = app.add_option("--place", options.place,
                    "latitude, longitude and time zone of a city of the bundled table; 'City, Country'\n"
-                   "picks among namesakes (else the largest is taken); --lat and --lon correct it\n"
+                   "picks among namesakes (else the largest is taken); --lat and --lon correct it;\n"
+                   "without --now or --time, SETUP's date and time are taken as the clock there\n"
                    "example: --place Paris, --place 'London, Canada'")
         ->type_name("NAME");
     CLI::Option* zoom = app.add_option("--zoom", options.zoom,

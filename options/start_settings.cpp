@@ -94,6 +94,7 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         }
         settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
     }
+    if (placeZone != nullptr && !options.now && !options.time) settings.placeClock = placeZone;
     if (options.now || options.time) {
         const date::time_zone& zone = placeZone != nullptr ? *placeZone : MachineZone();
         ClockReading reading;
@@ -157,6 +158,19 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
     };
     type(settings.latitudeText, fields.latitudeText, NormaliseLatitude);
     type(settings.longitudeText, fields.longitudeText, NormaliseLongitude);
+    if (settings.placeClock != nullptr) {
+        // The setup's own date and clock time, with its two-digit year read as 1950 to 2049,
+        // as the clock at the place.
+        const int year = values.year < 50 ? 2000 + values.year : 1900 + values.year;
+        const date::local_seconds clock =
+            date::local_days{date::year(year) / values.month / values.day} + std::chrono::hours(values.hour) +
+            std::chrono::minutes(values.minute);
+        if (const auto texts = SetupClockTexts(ReadingOf(TimeText{clock, std::nullopt}, *settings.placeClock))) {
+            type(texts->dateText, fields.dateText, NormaliseDate);
+            type(texts->timeText, fields.timeText, NormaliseTime);
+            type(texts->zoneText, fields.zoneText, NormaliseTimeZone);
+        }
+    }
     type(settings.dateText, fields.dateText, NormaliseDate);
     type(settings.timeText, fields.timeText, NormaliseTime);
     type(settings.zoneText, fields.zoneText, NormaliseTimeZone);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <date/tz.h>
+
 #include "catalogue/star_table.h"
 #include "options/star_finding.h"
 #include "options/start_options.h"
@@ -21,12 +23,14 @@ struct StartSettings {
     std::optional<std::string> altitudeText;
     std::optional<std::string> zoomText;
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
+    // A place given without a time: SETUP's date and time are read as the clock there.
+    const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;  // what the chart starts with; no field
 
     // Whether any field is set.
     bool any() const {
         return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
-               zoomText || find;
+               zoomText || find || placeClock != nullptr;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,24 @@ TEST(StartSettings, LookAndZoomAreTypedIntoTheirFields) {
     const Typed wrapped = TypeIn(Resolve(options));
     EXPECT_EQ(wrapped.fields.azimuthText.view(), " 0.0");
     EXPECT_EQ(wrapped.fields.altitudeText.view(), "90.0");
+}
+
+TEST(StartSettings, APlaceWithoutATimeReadsTheSetupsClockThere) {
+    struct Case {
+        const char* place;
+        std::array<const char*, 3> clock;  // SETUP's 1/15/27 09:00 PM EST, as the place's clock
+    };
+    for (const Case& c : std::vector<Case>{{"Tokyo", {"1/15/27", "12:00 PM", "GMT"}},
+                                           {"New York", {"1/15/27", "09:00 PM", "EST"}},
+                                           {"Los Angeles", {"1/15/27", "09:00 PM", "PST"}},
+                                           {"Honolulu", {"1/16/27", "07:00 AM", "GMT"}}}) {
+        StartOptions options;
+        options.place = c.place;
+        const Typed typed = TypeIn(Resolve(options));
+        EXPECT_EQ(typed.fields.dateText.view(), c.clock[0]) << c.place;
+        EXPECT_EQ(typed.fields.timeText.view(), c.clock[1]) << c.place;
+        EXPECT_EQ(typed.fields.zoneText.view(), c.clock[2]) << c.place;
+    }
 }
 
 TEST(StartSettings, NoOptionTypesNothing) {
