@@ -389,6 +389,8 @@ class SignalTest(StarchartTerminalTest):
 class TmuxTest(unittest.TestCase):
     """In tmux, which keeps the normal screen apart: what is left after the program ends."""
 
+    END_OF_REPORT = "end-of-report"
+
     def setUp(self):
         # A server of its own per test: one still shutting down refuses new sessions.
         self.socket = "starchart-term-test-%d-%s" % (os.getpid(), self._testMethodName)
@@ -401,9 +403,10 @@ class TmuxTest(unittest.TestCase):
 
     def run_in_tmux(self, files, arguments=""):
         self.directory = ProgramDirectory(DATA, files)
+        # The report ends with a line of its own, so that the test reads it only when whole.
         script = ("printf 'before\\n'; TERM=xterm-256color %s %s; echo \"exit=$?\"; "
                   "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo; "
-                  "sleep 60") % (PROGRAM, arguments)
+                  "echo %s; sleep 60") % (PROGRAM, arguments, self.END_OF_REPORT)
         subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d",
                         "-x", "80", "-y", "25", "-c", self.directory.path, script], check=True)
 
@@ -411,17 +414,21 @@ class TmuxTest(unittest.TestCase):
         return subprocess.run(["tmux", "-L", self.socket, "capture-pane", "-p"],
                               capture_output=True, text=True, check=True).stdout
 
-    def wait_for(self, text, timeout=10.0):
+    def wait_until(self, condition, what, timeout=30.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            if text in self.pane():
-                return self.pane()
+            if condition():
+                return
             time.sleep(0.1)
-        self.fail("timed out waiting for %r; the pane shows:\n%s" % (text, self.pane()))
+        self.fail("timed out waiting for %s; the pane shows:\n%s" % (what, self.pane()))
+
+    def wait_for(self, text):
+        self.wait_until(lambda: text in self.pane(), repr(text))
+        return self.pane()
 
     def test_run_time_error_report_stays_on_the_normal_screen(self):
         self.run_in_tmux(files=("STARS.DAT",))  # no SETUP: a run-time error at start-up
-        pane = self.wait_for("exit=")
+        pane = self.wait_for(self.END_OF_REPORT)
         self.assertIn("before", pane)  # the normal screen is back
         self.assertIn("Reading in star data.Runtime error 002 at ", pane)
         self.assertIn("exit=2", pane)
@@ -430,7 +437,7 @@ class TmuxTest(unittest.TestCase):
 
     def test_a_missing_file_is_named_once_the_screen_is_back(self):
         self.run_in_tmux(files=("SETUP",))  # no STARS.DAT
-        pane = self.wait_for("exit=")
+        pane = self.wait_for(self.END_OF_REPORT)
         self.assertIn("exit=2", pane)
         lines = pane.splitlines()
         report = [n for n, line in enumerate(lines) if "Runtime error 002 at " in line]
@@ -440,7 +447,7 @@ class TmuxTest(unittest.TestCase):
 
     def test_a_bad_option_ends_before_anything_is_drawn(self):
         self.run_in_tmux(files=("STARS.DAT", "SETUP"), arguments="--lat 91")
-        pane = self.wait_for("exit=")
+        pane = self.wait_for(self.END_OF_REPORT)
         self.assertIn("exit=2", pane)
         self.assertNotIn("Reading in star data.", pane)
         self.assertIn("starchart-term: --lat '91': give degrees from -90 to 90", pane)
@@ -448,7 +455,7 @@ class TmuxTest(unittest.TestCase):
     def test_a_star_below_the_horizon_is_refused_once_the_screen_is_back(self):
         self.run_in_tmux(files=("STARS.DAT", "SETUP"),
                          arguments="--place Paris --time '2027-01-15 21:00' --find Canopus")
-        pane = self.wait_for("exit=")
+        pane = self.wait_for(self.END_OF_REPORT)
         self.assertIn("exit=2", pane)
         self.assertIn("starchart-term: --find 'Canopus': ALPCAR is ", pane)
         self.assertIn("icanon", pane.split())
@@ -473,6 +480,9 @@ class TmuxTest(unittest.TestCase):
         for key in ("Up", "Enter"):
             subprocess.run(["tmux", "-L", self.socket, "send-keys", key], check=True)
             time.sleep(0.2)
+        # Typed while the program still runs, the line would be the program's, or flushed as
+        # it gives the terminal back: the shell gets it once the program is gone.
+        self.wait_until(lambda: not os.path.exists("/proc/%d" % program), "the program to end")
         self.type_line("echo exit=$?")
         pane = self.wait_for("exit=0")
         self.assertIn("icanon", pane.split())  # while stopped, the shell had its terminal
@@ -487,7 +497,7 @@ class TmuxTest(unittest.TestCase):
         for key in ("Up", "Enter"):
             subprocess.run(["tmux", "-L", self.socket, "send-keys", key], check=True)
             time.sleep(0.2)
-        pane = self.wait_for("exit=")
+        pane = self.wait_for(self.END_OF_REPORT)
         self.assertIn("before", pane)
         self.assertNotIn("MENU", pane)
         self.assertIn("exit=0", pane)
