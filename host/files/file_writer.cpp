@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,6 +101,41 @@ void WriteInPlace(const fs::path& path, std::span<const std::uint8_t> bytes, con
     if (!standardOutput && ::close(fd) != 0) Fail(errno, where.close, path);
 }
 
+struct LinkOutcome {
+    int linkError = 0;
+    int renameError = 0;
+};
+
+// linkat never replaces a name that exists, so nothing planted at name is touched; the
+// rename then puts the file in target's place. Only system calls: a vfork child runs it.
+void LinkThenRenameHere(const char* self, const char* name, const char* target, volatile LinkOutcome& outcome) {
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0) {
+        outcome.linkError = errno;
+    } else if (::rename(name, target) != 0) {
+        outcome.renameError = errno;
+    }
+}
+
+// Between the link and the rename the file has a name of its own, which a process killed
+// there would leave behind; so a child that shares this process's memory makes both, and
+// killing this process while it waits does not stop the child. Where no child can be made,
+// this process makes them itself.
+LinkOutcome LinkThenRename(const std::string& self, const fs::path& name, const fs::path& target) {
+    volatile LinkOutcome outcome;  // the child writes it: it runs in this memory
+    const pid_t child = ::vfork();
+    if (child == 0) {
+        LinkThenRenameHere(self.c_str(), name.c_str(), target.c_str(), outcome);
+        ::_exit(0);
+    }
+    if (child < 0) {
+        LinkThenRenameHere(self.c_str(), name.c_str(), target.c_str(), outcome);
+    } else {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return {outcome.linkError, outcome.renameError};
+}
+
 // The new file while it is written: unnamed, or under its unpredictable name. Unless it has
 // replaced the old file, it is gone however the write ends.
 class NewFile {
@@ -134,21 +170,23 @@ public:
         Fail(EEXIST, where, target);
     }
 
-    // Gives the unnamed file a fresh name beside target, through its entry in /proc; false
-    // when that cannot be done here (no /proc), and the file must be made again, named.
-    bool link(const fs::path& target, CodeLocation where) {
+    // Gives the unnamed file a fresh name beside target, through its entry in /proc, and
+    // renames it over target; false when it cannot be named here (no /proc), and the file
+    // must be made again, named.
+    bool linkOver(const fs::path& target, const WriteLocations& where) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             const fs::path name = UnpredictableNameBeside(target);
-            // linkat never replaces a name that exists, so nothing planted there is touched.
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                name_ = name;
-                return true;
+            const LinkOutcome outcome = LinkThenRename(self, name, target);
+            if (outcome.linkError == 0) {
+                if (outcome.renameError == 0) return true;
+                name_ = name;  // removed again as the write fails
+                Fail(outcome.renameError, where.replace, target);
             }
-            if (errno == ENOENT || errno == EXDEV || errno == EPERM) return false;
-            if (errno != EEXIST) Fail(errno, where, target);
+            if (outcome.linkError == ENOENT || outcome.linkError == EXDEV || outcome.linkError == EPERM) return false;
+            if (outcome.linkError != EEXIST) Fail(outcome.linkError, where.replace, target);
         }
-        Fail(EEXIST, where, target);
+        Fail(EEXIST, where.replace, target);
     }
 
     int fd() const { return fd_; }
@@ -207,9 +245,13 @@ void ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, co
         if (rules.keepPermissions && old && ::fchmod(file.fd(), *old) != 0) Fail(errno, where.create, target);
         if (const int error = WriteAll(file.fd(), bytes); error != 0) Fail(error, where.write, target);
         if (FlushToDisk(file.fd()) != 0) Fail(errno, where.flush, target);
-        if (!file.named() && !file.link(target, where.replace)) continue;
-        file.close(where.close, target);
-        file.replace(target, where.replace);
+        if (file.named()) {
+            file.close(where.close, target);
+            file.replace(target, where.replace);
+        } else {
+            if (!file.linkOver(target, where)) continue;
+            file.close(where.close, target);
+        }
         SyncDirectory(directory);
         return;
     }

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -218,8 +219,11 @@ TEST(WriteWholeFile, NeverFollowsALinkPlantedBesideTheTarget) {
     EXPECT_EQ(directory.entries(), expected);
 }
 
-// Killed at any moment, a write leaves the old file or the new one, and nothing else.
+// Killed at any moment, a write leaves the old file or the new one, and nothing else, once
+// everything it started has ended: what it left to a process of its own is adopted here
+// and waited for.
 TEST(WriteWholeFile, AKilledWriteLeavesNothingBehind) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     ScratchDirectory directory;
     const std::string big(8 << 20, 'b');
     directory.write("out", "old");
@@ -234,10 +238,13 @@ TEST(WriteWholeFile, AKilledWriteLeavesNothingBehind) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status));
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
         EXPECT_EQ(directory.entries(), (std::set<std::string>{"out"})) << "round " << round;
         const std::string now = directory.read("out");
         EXPECT_TRUE(now == "old" || now == big) << now.size() << " bytes";
     }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Without /proc an unnamed file cannot be given a name: the write makes the file under a
