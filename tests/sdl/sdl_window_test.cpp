@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "machine/console.h"
@@ -313,10 +315,28 @@ TEST_F(SdlWindow, ARunErrorKeepsTheWindowUntilAKey) {
     EXPECT_GE(waited, milliseconds(250));
 }
 
+// Were the window waiting for a key it would wait for this one, which comes only long
+// after; however busy the machine, closing at once comes well before.
 TEST_F(SdlWindow, OtherEndingsCloseAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
+    std::mutex lock;
+    std::condition_variable closed;
+    bool ended = false;
+    bool keyNeeded = false;
+    std::thread user([&] {
+        std::unique_lock held(lock);
+        if (!closed.wait_for(held, std::chrono::seconds(30), [&] { return ended; })) {
+            keyNeeded = true;
+            PushKey(*window, SDL_SCANCODE_SPACE, SDLK_SPACE);
+        }
+    });
     window->programEnded(machine->video, 0, false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(250));
+    {
+        const std::lock_guard held(lock);
+        ended = true;
+    }
+    closed.notify_one();
+    user.join();
+    EXPECT_FALSE(keyNeeded) << "the window waited for a key";
 }
 
 TEST(SdlWindowWithoutDisplay, OpensNothingAndSaysWhy) {

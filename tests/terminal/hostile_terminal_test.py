@@ -198,7 +198,7 @@ class EndlessCatalogueTest(HostileTest):
                     terminal = self.start_with()
                     terminal.pump(0.3)
                     os.kill(terminal.process.pid, number)
-                    self.assertEqual(terminal.wait_exit(5.0), 255)
+                    self.assertEqual(terminal.wait_exit(), 255)
                     self.assert_restored(terminal)
                     self.fresh_terminal()
 
@@ -211,7 +211,7 @@ class EndlessCatalogueTest(HostileTest):
                 terminal = self.start_with()
                 terminal.pump(0.3)
                 terminal.send(CTRL_C)
-                self.assertEqual(terminal.wait_exit(5.0), 255)
+                self.assertEqual(terminal.wait_exit(), 255)
                 self.assert_restored(terminal)
                 self.assertTrue(any(screen.display[3].startswith("Reading in star data.^C")
                                     for screen in terminal.frames()))
@@ -227,7 +227,7 @@ class EndlessCatalogueTest(HostileTest):
                     terminal.send(CTRL_C)
                 else:
                     os.kill(terminal.process.pid, signal.SIGTERM)
-                self.assertEqual(terminal.wait_exit(5.0), 255)
+                self.assertEqual(terminal.wait_exit(), 255)
                 self.assert_restored(terminal)
                 if stop == "ctrl-c":  # at the cursor, as the console acts on a break
                     self.assertTrue(any(screen.display[3].startswith("Reading in star data.^C")
@@ -239,6 +239,7 @@ class EndlessCatalogueTest(HostileTest):
             self.skipTest("memory cannot run out under AddressSanitizer's reservations")
         self.catalogue_is(os.mkfifo)
         stop = threading.Event()
+        fed = [0]
 
         def feed_empty_lines():
             # Every carriage return is a star: the table grows until memory runs out.
@@ -246,7 +247,7 @@ class EndlessCatalogueTest(HostileTest):
             lines = b"\r" * 65536
             try:
                 while not stop.is_set():
-                    os.write(fifo, lines)
+                    fed[0] += os.write(fifo, lines)
             except OSError:
                 pass
             finally:
@@ -256,7 +257,17 @@ class EndlessCatalogueTest(HostileTest):
         feeder.start()
         self.addCleanup(stop.set)
         terminal = self.start_with(before_start=self.memory_limit(768 << 20))
-        self.assertEqual(terminal.wait_exit(60.0), 203)
+        # How long memory takes to run out depends on how busy the machine is: the wait
+        # goes on while the program still takes in lines.
+        while True:
+            taken = fed[0]
+            try:
+                code = terminal.wait_exit(30.0)
+                break
+            except AssertionError:
+                if fed[0] == taken:
+                    raise
+        self.assertEqual(code, 203)
         self.assertIn(b"Reading in star data.Runtime error 203 at 0001:0000.", bytes(terminal.output))
         self.assert_restored(terminal)
 

@@ -19,6 +19,10 @@ import pyte
 
 CSI = "\x1b["
 FRAME_END = b"\x1b[?2026l"
+# How long a wait for the program may last: a machine busy with other builds and tests may
+# take many seconds to draw what takes a fraction of one alone. Waits end as soon as what
+# they wait for is there, so only a failing test waits this long.
+PATIENCE = 30.0
 
 
 class PtyTerminal:
@@ -89,7 +93,7 @@ class PtyTerminal:
             for _, answer in asked:
                 os.write(self.master, answer)
 
-    def wait_until(self, condition, timeout=10.0, what="the screen"):
+    def wait_until(self, condition, timeout=PATIENCE, what="the screen"):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             self.pump(0.05)
@@ -97,7 +101,7 @@ class PtyTerminal:
                 return
         raise AssertionError("timed out waiting for %s; the screen shows:\n%s" % (what, self.text()))
 
-    def wait_for_text(self, text, timeout=10.0):
+    def wait_for_text(self, text, timeout=PATIENCE):
         self.wait_until(lambda: text in self.text(), timeout, repr(text))
 
     def settle(self, seconds=0.3):
@@ -148,7 +152,7 @@ class PtyTerminal:
             for x in range(self.columns):
                 yield x + 1, y + 1, line[x]
 
-    def wait_exit(self, timeout=10.0):
+    def wait_exit(self, timeout=PATIENCE):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             self.pump(0.05)

@@ -14,7 +14,7 @@ import time
 import unittest
 
 try:
-    from pty_terminal import CSI, ProgramDirectory, PtyTerminal, sgr_mouse
+    from pty_terminal import CSI, PATIENCE, ProgramDirectory, PtyTerminal, sgr_mouse
 except ImportError as missing:  # pyte is not installed
     print("skipped: %s" % missing)
     sys.exit(77)
@@ -74,7 +74,7 @@ class StarchartTerminalTest(unittest.TestCase):
         terminal.settle()
         return terminal
 
-    def eventually(self, check, timeout=10.0):
+    def eventually(self, check, timeout=PATIENCE):
         """Runs check until it passes: a loaded machine may take a while to draw."""
         end = time.monotonic() + timeout
         while True:
@@ -414,7 +414,7 @@ class TmuxTest(unittest.TestCase):
         return subprocess.run(["tmux", "-L", self.socket, "capture-pane", "-p"],
                               capture_output=True, text=True, check=True).stdout
 
-    def wait_until(self, condition, what, timeout=30.0):
+    def wait_until(self, condition, what, timeout=PATIENCE):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if condition():

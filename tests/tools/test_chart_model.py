@@ -142,7 +142,7 @@ class AgainstTheProgram(unittest.TestCase):
         table = self.directory / "table.tsv"
         result = subprocess.run([os.environ["STARCHART_RENDER"], "--dir", self.directory,
                                  "--print-setup", "--table", table],
-                                capture_output=True, text=True, check=True, timeout=60)
+                                capture_output=True, text=True, check=True, timeout=300)
         lines = result.stdout.splitlines()
         numbers = dict(line.split("\t") for line in lines[8:])
         rows = [line.split("\t") for line in table.read_text().splitlines()]

@@ -12,7 +12,7 @@ from starcat import setup_file
 def chart_zones():
     """(label, hours behind Greenwich, daylight) for every zone the chart names."""
     output = subprocess.run([os.environ["STARCHART_TIME_ZONES"]], capture_output=True, text=True,
-                            check=True, timeout=30).stdout
+                            check=True, timeout=300).stdout
     zones = []
     for line in output.splitlines():
         label, hours, daylight = line.split("\t")

@@ -21,7 +21,7 @@ PYTHON = "/usr/bin/python3"
 def run_tool(name, *arguments, check=True):
     """Runs tools/<name> and returns the finished process (text output)."""
     result = subprocess.run([PYTHON, str(TOOLS / name), *map(str, arguments)],
-                            capture_output=True, text=True, timeout=120)
+                            capture_output=True, text=True, timeout=600)
     if check and result.returncode != 0:
         raise AssertionError(f"{name} failed ({result.returncode}):\n{result.stderr}")
     return result
