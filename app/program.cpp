@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -12,19 +11,6 @@
 #include "options/start_settings.h"
 
 namespace starchart {
-
-namespace {
-
-// "STARS.DAT: No such file or directory", the file named as the user knows it.
-std::string FileFailureText(const ProgramEnd::FileFailure& failure) {
-    const std::filesystem::path directory = failure.file.parent_path().empty() ? "." : failure.file.parent_path();
-    std::error_code ignored;
-    const bool here = std::filesystem::equivalent(directory, ".", ignored);
-    const std::filesystem::path shown = here ? failure.file.filename() : failure.file;
-    return shown.string() + ": " + std::strerror(failure.hostError);
-}
-
-}  // namespace
 
 int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start,
                std::string* notice) {
@@ -51,7 +37,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     } catch (const ProgramEnd& end) {
         if (end.kind() == ProgramEnd::Kind::RunError) {
             report(end.exitCode(), end.report());
-            if (end.fileFailure()) afterwards = FileFailureText(*end.fileFailure());
+            if (end.fileFailure()) afterwards = DescribeFileFailure(*end.fileFailure());
         } else {
             exitCode = end.exitCode();
         }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace starchart {
@@ -11,6 +12,14 @@ std::string ComposeRunErrorReport(int number, CodeLocation where) {
     std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.", number % 1000,
                   static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
     return report;
+}
+
+std::string DescribeFileFailure(const ProgramEnd::FileFailure& failure) {
+    const std::filesystem::path directory = failure.file.parent_path().empty() ? "." : failure.file.parent_path();
+    std::error_code ignored;
+    const bool here = std::filesystem::equivalent(directory, ".", ignored);
+    const std::filesystem::path shown = here ? failure.file.filename() : failure.file;
+    return shown.string() + ": " + std::strerror(failure.hostError);
 }
 
 void StopWithRunError(int number, CodeLocation where) {

@@ -45,6 +45,10 @@ private:
     std::optional<FileFailure> fileFailure_;
 };
 
+// "STARS.DAT: No such file or directory": the failed file, named as the user gave it (its
+// bare name when it lies in the current directory), and the system's reason.
+std::string DescribeFileFailure(const ProgramEnd::FileFailure& failure);
+
 // The run-time error of a program whose memory has run out.
 inline constexpr int kHeapOverflowError = 203;
 

@@ -80,7 +80,7 @@ TEST(RenderCheck, AMissingFileGivesTheRunTimeErrorReport) {
     WorkDirectory directory;
     const Outcome run = Render(directory, "--check");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "Runtime error 002 at 0002:001A.\n");
+    EXPECT_EQ(run.err, "Runtime error 002 at 0002:001A.\nstarchart-render: STARS.DAT: No such file or directory\n");
 }
 
 TEST(RenderFiles, StarsAndSetupMayLieElsewhere) {
@@ -95,7 +95,8 @@ TEST(RenderFiles, StarsAndSetupMayLieElsewhere) {
 
     const Outcome missing = Render(directory, "--stars elsewhere/none.dat --print-setup");
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.err, "Runtime error 002 at 0002:001A.\n");
+    EXPECT_EQ(missing.err,
+              "Runtime error 002 at 0002:001A.\nstarchart-render: elsewhere/none.dat: No such file or directory\n");
 }
 
 TEST(RenderFiles, OutDashWritesThePictureToStandardOutput) {

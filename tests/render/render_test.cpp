@@ -203,13 +203,13 @@ TEST(Render, AMissingFileGivesTheRunTimeErrorReport) {
     WorkDirectory directory;
     Outcome run = Render(directory, "--table t.tsv");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "Runtime error 002 at 0002:001A.\n");
+    EXPECT_EQ(run.err, "Runtime error 002 at 0002:001A.\nstarchart-render: STARS.DAT: No such file or directory\n");
     EXPECT_EQ(run.out, "");
     directory.copyChartFixture("orion");
     fs::remove(directory.path() / "SETUP");
     run = Render(directory, "");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "Runtime error 002 at 0003:0012.\n");
+    EXPECT_EQ(run.err, "Runtime error 002 at 0003:0012.\nstarchart-render: SETUP: No such file or directory\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"STARS.DAT"}));
 }
 
@@ -219,11 +219,11 @@ TEST(Render, AnUnwritablePictureGivesTheRunTimeErrorReport) {
     directory.copyChartFixture("orion");
     Outcome run = Render(directory, "--out no/such/dir/chart.png");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err, "Runtime error 003 at 0009:0020.\n");
+    EXPECT_EQ(run.err, "Runtime error 003 at 0009:0020.\nstarchart-render: no/such/dir/chart.png: No such file or directory\n");
     fs::create_directory(directory.path() / "chart.png");
     run = Render(directory, "--table chart.png");
     EXPECT_EQ(run.exitCode, 5);
-    EXPECT_EQ(run.err, "Runtime error 005 at 0009:0048.\n");
+    EXPECT_EQ(run.err, "Runtime error 005 at 0009:0048.\nstarchart-render: chart.png: Is a directory\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"SETUP", "STARS.DAT", "chart.png"}));
     EXPECT_TRUE(fs::is_directory(directory.path() / "chart.png"));
 }

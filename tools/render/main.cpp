@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const ProgramEnd& end) {
         std::cerr << end.report() << '\n';
+        if (end.fileFailure()) std::cerr << "starchart-render: " << DescribeFileFailure(*end.fileFailure()) << '\n';
         return end.exitCode();
     } catch (const std::bad_alloc&) {
         std::cerr << ComposeRunErrorReport(kHeapOverflowError, code_locations::kHeapOverflow) << '\n';
