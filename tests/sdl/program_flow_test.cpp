@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -49,9 +50,12 @@ public:
             steps_[next_++].act(shown_);
             lastStep_ = Clock::now();
         }
-        // A script that stalls closes the window rather than hanging the test.
-        if (now - started_ > std::chrono::seconds(30)) return CloseEvent{};
-        return window_.waitForInput(timeout);
+        // A script that stalls closes the window rather than hanging the test: however busy
+        // the machine, each step comes well within a minute of the one before.
+        if (now - lastStep_ > std::chrono::seconds(60)) return CloseEvent{};
+        // The script looks again every few milliseconds, even while the program has gone
+        // idle and waits for the next event, which only the script can bring.
+        return window_.waitForInput(std::min(timeout, milliseconds(20)));
     }
     bool hasPointer() const override { return window_.hasPointer(); }
     milliseconds minimumFrameInterval() const override { return window_.minimumFrameInterval(); }
@@ -69,7 +73,6 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     VideoMemory shown_;
-    Clock::time_point started_ = Clock::now();
     Clock::time_point lastStep_ = Clock::now();
 };
 

@@ -24,6 +24,9 @@ protected:
         window = OpenOffscreenWindow(1280, 960);
         ASSERT_TRUE(window);
         machine = std::make_unique<Machine>(window.get());
+        // The tests read in loops that a busy machine may stretch past the time after which
+        // an idle program is put to sleep until the next event, which would never come.
+        machine->idleAfter = std::chrono::hours(24);
         SetTextMode(*machine);
     }
 

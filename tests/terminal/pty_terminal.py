@@ -18,6 +18,7 @@ import time
 import pyte
 
 CSI = "\x1b["
+FRAME_BEGIN = b"\x1b[?2026h"
 FRAME_END = b"\x1b[?2026l"
 # How long a wait for the program may last: a machine busy with other builds and tests may
 # take many seconds to draw what takes a fraction of one alone. Waits end as soon as what
@@ -105,12 +106,13 @@ class PtyTerminal:
         self.wait_until(lambda: text in self.text(), timeout, repr(text))
 
     def settle(self, seconds=0.3):
-        """Waits until the program has written nothing for a while."""
+        """Waits until the program has written nothing for a while, and not in the middle
+        of a frame: a busy machine may stop the program for longer than that within one."""
         end = time.monotonic() + 10.0
         while time.monotonic() < end:
             before = len(self.output)
             self.pump(seconds)
-            if len(self.output) == before:
+            if len(self.output) == before and self.output.rfind(FRAME_BEGIN) <= self.output.rfind(FRAME_END):
                 return
 
     def frames(self):
