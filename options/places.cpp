@@ -35,27 +35,49 @@ double Number(std::string_view text) {
     return value;
 }
 
-// The table, read once, in its order: most populous first.
+std::size_t Index(std::string_view text) {
+    std::size_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The table, read once, in its order: most populous first. It comes compact
+// (tools/make-places --compact): countries ("=c", code and name) and zones ("=z") listed
+// first and named by their number, the ASCII name empty where it is the name.
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = [] {
+        std::vector<std::pair<std::string_view, std::string_view>> countries;  // code, name
+        std::vector<std::string_view> zones;
         std::vector<Row> table;
         for (std::string_view line : Split({kPlacesTable, kPlacesTable_size}, '\n')) {
             if (line.empty() || line.front() == '#') continue;
             const auto fields = Split(line, '\t');
-            if (fields.size() < 8) continue;
+            if (fields[0] == "=c" && fields.size() == 3) {
+                countries.emplace_back(fields[1], fields[2]);
+                continue;
+            }
+            if (fields[0] == "=z" && fields.size() == 2) {
+                zones.push_back(fields[1]);
+                continue;
+            }
+            if (fields.size() < 7) continue;
+            const std::size_t country = Index(fields[3]), zone = Index(fields[6]);
+            if (country >= countries.size() || zone >= zones.size()) continue;
+            const std::string_view asciiName = fields[1].empty() ? fields[0] : fields[1];
+            const auto [code, countryName] = countries[country];
             Row row{fields[0],
-                    fields[1],
+                    asciiName,
                     fields[2],
-                    fields[3],
-                    fields[4],
-                    fields[7],
+                    countryName,
+                    code,
+                    zones[zone],
+                    Number(fields[4]),
                     Number(fields[5]),
-                    Number(fields[6]),
                     FoldedName(fields[0]),
-                    FoldedName(fields[1]),
+                    FoldedName(asciiName),
                     FoldedName(fields[2]),
-                    FoldedName(fields[3]),
-                    FoldedName(fields[4])};
+                    FoldedName(countryName),
+                    FoldedName(code)};
             table.push_back(std::move(row));
         }
         return table;

@@ -68,6 +68,73 @@ class MakePlaces(unittest.TestCase):
         self.assertIn("Buenos Aires", [row[0] for row in rows], "the last part of a three-part zone name")
 
 
+def compact(table, scratch):
+    """tools/make-places --compact on a table: its return code, its error and what it wrote."""
+    output = os.path.join(scratch, "places.compact")
+    result = subprocess.run([sys.executable, MAKE_PLACES, "--compact", table, output], capture_output=True,
+                            text=True, timeout=120)
+    if not os.path.exists(output):
+        return result, None
+    with open(output, encoding="utf-8") as made:
+        return result, made.read()
+
+
+def expand(compact_text):
+    """The rows of the compact form as the wide table has them, the population left out."""
+    countries, zones, rows = [], [], []
+    for line in compact_text.splitlines():
+        if line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if fields[0] == "=c":
+            countries.append(fields[1:])
+        elif fields[0] == "=z":
+            zones.append(fields[1])
+        else:
+            code, country = countries[int(fields[3])]
+            rows.append([fields[0], fields[1] or fields[0], fields[2], country, code, float(fields[4]),
+                         float(fields[5]), zones[int(fields[6])]])
+    return rows
+
+
+class CompactPlaces(unittest.TestCase):
+    """The form the programs carry must keep every row of data/places.tsv, in its order."""
+
+    def test_the_bundled_table_survives_compacting_whole(self):
+        wide = read_table(os.path.join(ROOT, "data", "places.tsv"))
+        with tempfile.TemporaryDirectory() as scratch:
+            result, made = compact(os.path.join(ROOT, "data", "places.tsv"), scratch)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        expected = [row[:5] + [float(row[5]), float(row[6]), row[7]] for row in wide]
+        self.assertEqual(expand(made), expected)
+        self.assertLess(len(made.encode()), os.path.getsize(os.path.join(ROOT, "data", "places.tsv")) * 0.6)
+
+    def test_tables_it_cannot_carry_are_refused(self):
+        good = "Paris\tParis\tIle-de-France\tFrance\tFR\t48.8667\t2.3333\tEurope/Paris\t9904000\n"
+        for label, table in [("a row short of a field", good + "Lyon\tLyon\tRhone\tFrance\tFR\t45.7\t4.8\tEurope/Paris\n"),
+                             ("a name like a list's line", good + good.replace("Paris\tParis", "=c\t=c", 1))]:
+            with self.subTest(label), tempfile.TemporaryDirectory() as scratch:
+                path = os.path.join(scratch, "places.tsv")
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(table)
+                result, made = compact(path, scratch)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("make-places:", result.stderr)
+                self.assertIsNone(made, "nothing half written")
+
+    def test_names_and_numbers_come_back_as_they_went_in(self):
+        table = ("Zürich\tZurich\tZürich\tSwitzerland\tCH\t47.3800\t8.5400\tEurope/Zurich\t1108000\n"
+                 "Paris\tParis\t\tFrance\tFR\t-0.5000\t-120.0000\tEurope/Paris\t0\n")
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "places.tsv")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(table)
+            result, made = compact(path, scratch)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(expand(made), [["Zürich", "Zurich", "Zürich", "Switzerland", "CH", 47.38, 8.54, "Europe/Zurich"],
+                                        ["Paris", "Paris", "", "France", "FR", -0.5, -120.0, "Europe/Paris"]])
+
+
 class BundledTables(unittest.TestCase):
     def test_every_place_is_usable(self):
         rows = read_table(os.path.join(ROOT, "data", "places.tsv"))
