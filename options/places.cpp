@@ -42,16 +42,20 @@ std::size_t Index(std::string_view text) {
 }
 
 // The table, read once, in its order: most populous first. It comes compact
-// (tools/make-places --compact): countries ("=c", code and name) and zones ("=z") listed
-// first and named by their number, the ASCII name empty where it is the name.
+// (tools/make-places --compact): provinces ("=p"), countries ("=c", code and name) and zones
+// ("=z") listed first and named by their number, the ASCII name empty where it is the name.
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = [] {
         std::vector<std::pair<std::string_view, std::string_view>> countries;  // code, name
-        std::vector<std::string_view> zones;
+        std::vector<std::string_view> provinces, zones;
         std::vector<Row> table;
         for (std::string_view line : Split({kPlacesTable, kPlacesTable_size}, '\n')) {
             if (line.empty() || line.front() == '#') continue;
             const auto fields = Split(line, '\t');
+            if (fields[0] == "=p" && fields.size() == 2) {
+                provinces.push_back(fields[1]);
+                continue;
+            }
             if (fields[0] == "=c" && fields.size() == 3) {
                 countries.emplace_back(fields[1], fields[2]);
                 continue;
@@ -61,13 +65,13 @@ const std::vector<Row>& Rows() {
                 continue;
             }
             if (fields.size() < 7) continue;
-            const std::size_t country = Index(fields[3]), zone = Index(fields[6]);
-            if (country >= countries.size() || zone >= zones.size()) continue;
+            const std::size_t province = Index(fields[2]), country = Index(fields[3]), zone = Index(fields[6]);
+            if (province >= provinces.size() || country >= countries.size() || zone >= zones.size()) continue;
             const std::string_view asciiName = fields[1].empty() ? fields[0] : fields[1];
             const auto [code, countryName] = countries[country];
             Row row{fields[0],
                     asciiName,
-                    fields[2],
+                    provinces[province],
                     countryName,
                     code,
                     zones[zone],
@@ -75,7 +79,7 @@ const std::vector<Row>& Rows() {
                     Number(fields[5]),
                     FoldedName(fields[0]),
                     FoldedName(asciiName),
-                    FoldedName(fields[2]),
+                    FoldedName(provinces[province]),
                     FoldedName(countryName),
                     FoldedName(code)};
             table.push_back(std::move(row));

@@ -81,18 +81,20 @@ def compact(table, scratch):
 
 def expand(compact_text):
     """The rows of the compact form as the wide table has them, the population left out."""
-    countries, zones, rows = [], [], []
+    provinces, countries, zones, rows = [], [], [], []
     for line in compact_text.splitlines():
         if line.startswith("#"):
             continue
         fields = line.split("\t")
-        if fields[0] == "=c":
+        if fields[0] == "=p":
+            provinces.append(fields[1])
+        elif fields[0] == "=c":
             countries.append(fields[1:])
         elif fields[0] == "=z":
             zones.append(fields[1])
         else:
             code, country = countries[int(fields[3])]
-            rows.append([fields[0], fields[1] or fields[0], fields[2], country, code, float(fields[4]),
+            rows.append([fields[0], fields[1] or fields[0], provinces[int(fields[2])], country, code, float(fields[4]),
                          float(fields[5]), zones[int(fields[6])]])
     return rows
 
