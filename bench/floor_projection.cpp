@@ -32,7 +32,9 @@ std::int64_t CountInFieldFloor(const FloatSky& sky, const ViewGeometry& g) {
         const float top = up * cosAltitude + back * sinAltitude;
         const float depth = -back * cosAltitude + up * sinAltitude;
         const float u = zoom * left / depth, v = zoom * top / depth;
-        inField += (depth > depthLimit) & (std::fabs(u) < halfWidth) & (std::fabs(v) < halfHeight);
+        // Bitwise on 0 and 1 keeps the loop free of branches, so that it vectorises.
+        inField += static_cast<int>(depth > depthLimit) & static_cast<int>(std::fabs(u) < halfWidth) &
+                   static_cast<int>(std::fabs(v) < halfHeight);
     }
     return inField;
 }

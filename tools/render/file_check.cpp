@@ -40,7 +40,8 @@ std::vector<Line> LinesOf(std::string_view bytes) {
     std::vector<Line> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t end = bytes.find_first_of(std::string_view("\r\x1A", 2), at);
+        const char lineEnds[] = {kCarriageReturn, kCtrlZ};
+        const std::size_t end = bytes.find_first_of(std::string_view(lineEnds, 2), at);
         Line line;
         line.text = bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         if (end == std::string_view::npos) {
