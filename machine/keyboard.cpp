@@ -47,7 +47,7 @@ void CheckBreak(Machine& machine) {
 
 void TakeInterruptions(Machine& machine) {
     if (machine.backend() == nullptr) return;
-    while (machine.pumpInput(std::chrono::milliseconds(0))) {
+    while (machine.takeWaitingInput()) {
     }
     CheckBreak(machine);
 }

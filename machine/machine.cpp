@@ -24,11 +24,15 @@ void Machine::present() {
     lastPresent_ = std::chrono::steady_clock::now();
 }
 
-bool Machine::pumpInput(std::chrono::milliseconds timeout) {
+bool Machine::pumpInput(std::chrono::milliseconds timeout) { return pump(timeout, true); }
+
+bool Machine::takeWaitingInput() { return pump(std::chrono::milliseconds(0), false); }
+
+bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
     // No one can ever type: the program would wait for ever.
     if (backend_ == nullptr) throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
 
-    if (emptyWaits_ >= kEmptyWaitsBeforeIdle && std::chrono::steady_clock::now() - firstEmptyWait_ >= idleAfter) {
+    if (countsAsWait && emptyWaits_ >= kEmptyWaitsBeforeIdle && std::chrono::steady_clock::now() - firstEmptyWait_ >= idleAfter) {
         timeout = std::max(timeout, kIdleWait);
     }
 
@@ -41,7 +45,7 @@ bool Machine::pumpInput(std::chrono::milliseconds timeout) {
 
     std::optional<InputEvent> event = backend_->waitForInput(timeout);
     if (!event) {
-        if (emptyWaits_++ == 0) firstEmptyWait_ = std::chrono::steady_clock::now();
+        if (countsAsWait && emptyWaits_++ == 0) firstEmptyWait_ = std::chrono::steady_clock::now();
         return false;
     }
     emptyWaits_ = 0;

@@ -109,6 +109,10 @@ public:
     // go round the same loop until the next event: as an emulator halts an idle processor,
     // the machine then waits in the backend for that event, however short the timeout.
     bool pumpInput(std::chrono::milliseconds timeout);
+    // Takes at most one event already there, as pumpInput(0) does, but never waits for the
+    // next one and counts for nothing towards going idle: a program that looks for a break
+    // while it works (reading a long file on a slow machine) is no polling loop.
+    bool takeWaitingInput();
 
     // Empty waits in a row, with nothing written, before the machine waits for the next
     // event, and how long they must have gone on.
@@ -121,6 +125,8 @@ public:
     void present();
 
 private:
+    bool pump(std::chrono::milliseconds timeout, bool countsAsWait);
+
     Backend* backend_;
     bool screenChanged_ = true;
     int emptyWaits_ = 0;

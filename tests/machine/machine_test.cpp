@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 
@@ -96,6 +97,23 @@ TEST(Machine, ABriefQuietSpellKeepsPolling) {
     machine.idleAfter = std::chrono::hours(1);
     for (int i = 0; i < 50; ++i) machine.pumpInput(milliseconds(0));
     for (const milliseconds timeout : backend.timeouts) EXPECT_EQ(timeout, milliseconds(0));
+}
+
+// Looking for a break while the program works (a long file read on a busy machine) is no
+// polling loop: however long it goes on, it never waits, and a key typed meanwhile is kept.
+TEST(Machine, LookingForABreakWhileWorkingNeverSleeps) {
+    RecordingBackend backend;
+    Machine machine(&backend);
+    machine.idleAfter = milliseconds(0);
+    for (int i = 0; i < 5 * Machine::kEmptyWaitsBeforeIdle; ++i) TakeInterruptions(machine);
+    for (const milliseconds timeout : backend.timeouts) EXPECT_EQ(timeout, milliseconds(0));
+    backend.events = {KeyEvent{'a', 0x1E}};
+    TakeInterruptions(machine);
+    ASSERT_EQ(machine.keyBuffer.size(), 1u);
+    // The program's own polling afterwards still goes idle as it always did.
+    backend.timeouts.clear();
+    for (int i = 0; i <= Machine::kEmptyWaitsBeforeIdle; ++i) machine.pumpInput(milliseconds(0));
+    EXPECT_EQ(backend.timeouts.back(), Machine::kIdleWait);
 }
 
 TEST(Machine, WithoutABackendNothingCanBeWaitedFor) {

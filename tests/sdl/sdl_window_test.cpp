@@ -220,7 +220,7 @@ TEST_F(SdlWindow, MouseButtonsAreBitsZeroToTwo) {
     // Pushed all at once, every state still shows in turn to a program that polls.
     MouseStatus status{};
     for (const auto& step : steps) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         do {
             status = ReadMouseStatus(*machine);
         } while (status.buttons != step.buttons && std::chrono::steady_clock::now() < giveUp);

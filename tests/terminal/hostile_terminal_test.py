@@ -258,14 +258,22 @@ class EndlessCatalogueTest(HostileTest):
         self.addCleanup(stop.set)
         terminal = self.start_with(before_start=self.memory_limit(768 << 20))
         # How long memory takes to run out depends on how busy the machine is: the wait
-        # goes on while the program still takes in lines.
+        # goes on while the program still takes in lines or still works on them.
+        def progress():
+            try:
+                with open("/proc/%d/stat" % terminal.process.pid) as stat:
+                    cpu = sum(int(n) for n in stat.read().rsplit(")", 1)[1].split()[11:13])
+            except OSError:
+                cpu = None
+            return fed[0], cpu
+
         while True:
-            taken = fed[0]
+            before = progress()
             try:
                 code = terminal.wait_exit(30.0)
                 break
             except AssertionError:
-                if fed[0] == taken:
+                if progress() == before:
                     raise
         self.assertEqual(code, 203)
         self.assertIn(b"Reading in star data.Runtime error 203 at 0001:0000.", bytes(terminal.output))
