@@ -46,9 +46,15 @@ std::string Usage(const std::string& name, const CLI::App& app) {
            starchart::OptionsHelp(app) +
            "\n"
            "Examples:\n"
-           "  " + name + " --place Paris --now                 tonight's sky over Paris\n"
-           "  " + name + " --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus\n"
-           "  " + name + " --lat 40.7 --lon 74.0W --time 2027-07-04T22:00-04:00 --look 90 30\n"
+           "  " +
+           name +
+           " --place Paris --now                 tonight's sky over Paris\n"
+           "  " +
+           name +
+           " --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus\n"
+           "  " +
+           name +
+           " --lat 40.7 --lon 74.0W --time 2027-07-04T22:00-04:00 --look 90 30\n"
            "\n"
            "Exit status: 0 after \"quit\"; 2 for options it cannot use; the run-time error's number when\n"
            "a file cannot be read or written (2 file not found, 3 path not found, 5 access denied, ...);\n"

@@ -29,8 +29,8 @@ void RunMainLoop(Machine& machine, ProgramState& state) {
     for (;;) {
         SetTextMode(machine);
         SetTextColours(machine, 6, 0);
-        RunMenu(machine, state.fields, state.values, state.menuSelection, state.mousePresent,
-                state.blankLine, state.directory / "SETUP");
+        RunMenu(machine, state.fields, state.values, state.menuSelection, state.mousePresent, state.blankLine,
+                state.directory / "SETUP");
         if (state.menuSelection != kPlotStarsItem) break;
         DrawChart(machine, state.stars, state.values, state.geometry, state.plotted, &state.overlays);
         OverlayKeys keys(state);

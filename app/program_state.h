@@ -22,8 +22,8 @@ struct ProgramState {
     ChartOverlays overlays{stars};  // none unless asked for, at start-up or by F5 to F8
     SetupFields fields;
     ObserverValues values;
-    ViewGeometry geometry;    // rewritten for every chart
-    PlottedTable plotted;     // rewritten for every chart
+    ViewGeometry geometry;  // rewritten for every chart
+    PlottedTable plotted;   // rewritten for every chart
     CrosshairState crosshair;
     std::uint8_t menuSelection = 1;
     std::uint8_t mousePresent = 0;  // non-zero: the mouse is used

@@ -82,8 +82,8 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
     fs::create_directories(user, error);
     if (!error && !fs::is_directory(user, error)) error = std::make_error_code(std::errc::not_a_directory);
     if (error) {
-        notices << program << ": cannot make " << user.string() << " for STARS.DAT and SETUP: "
-                << error.message() << '\n';
+        notices << program << ": cannot make " << user.string() << " for STARS.DAT and SETUP: " << error.message()
+                << '\n';
         return current;
     }
     std::string copied;
@@ -91,8 +91,8 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
         if (Holds(user, name)) continue;
         const std::string failure = CopyWhole(installed->packaged / name, user / name);
         if (!failure.empty()) {
-            notices << program << ": cannot copy " << (installed->packaged / name).string() << " to "
-                    << user.string() << ": " << failure << '\n';
+            notices << program << ": cannot copy " << (installed->packaged / name).string() << " to " << user.string()
+                    << ": " << failure << '\n';
             return current;
         }
         copied += copied.empty() ? name : std::string(" and ") + name;
@@ -141,7 +141,8 @@ std::string DescribeWorkingDirectory(const fs::path& dataFromBinary) {
            " when it holds either file.\n"
            "Where it holds neither, this installed program works in $XDG_DATA_HOME/starchart\n"
            "(~/.local/share/starchart when XDG_DATA_HOME is unset) and first copies there the\n"
-           "files it lacks from " + packaged->string() + ", so that \"save setup\" keeps the setup.\n";
+           "files it lacks from " +
+           packaged->string() + ", so that \"save setup\" keeps the setup.\n";
 }
 
 }  // namespace starchart

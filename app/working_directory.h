@@ -33,14 +33,14 @@ std::optional<std::filesystem::path> UserDataDirectory(const char* xdgDataHome, 
 // notices, prefixed with program. A user's directory that cannot be made is reported there
 // too and the program keeps to current, where it reports the missing file as it always has.
 std::filesystem::path ChooseWorkingDirectory(const std::filesystem::path& current,
-                                             const std::optional<InstalledData>& installed,
-                                             std::string_view program, std::ostream& notices);
+                                             const std::optional<InstalledData>& installed, std::string_view program,
+                                             std::ostream& notices);
 
 // The same for this process: its executable, environment and current directory. When the
 // choice is another directory, the process changes to it, so that every file the program
 // reads or writes (SETUP, screenshots) is there, as if it had been started there.
-std::filesystem::path EnterWorkingDirectory(const std::filesystem::path& dataFromBinary,
-                                            std::string_view program, std::ostream& notices);
+std::filesystem::path EnterWorkingDirectory(const std::filesystem::path& dataFromBinary, std::string_view program,
+                                            std::ostream& notices);
 
 // For --help: which files the program uses and why, with the packaged directory of this
 // program when it is installed.

@@ -22,9 +22,9 @@ std::string MakeCatalogue(long lines) {
     char line[40];
     for (long i = 0; i < lines; ++i) {
         std::snprintf(line, sizeof line, "%s%s %02ld%03ld%c%02ld%02ld %c%3.1f %c%4.2f\r\n", prefixes[i % 8],
-                      constellations[i % 7], i % 24, (i * 7) % 600, i % 3 == 0 ? '-' : '+', i % 90,
-                      (i * 11) % 60, i % 5 == 0 ? '-' : ' ', static_cast<double>(i % 70) / 10,
-                      i % 4 == 0 ? '-' : ' ', static_cast<double>(i % 200) / 100);
+                      constellations[i % 7], i % 24, (i * 7) % 600, i % 3 == 0 ? '-' : '+', i % 90, (i * 11) % 60,
+                      i % 5 == 0 ? '-' : ' ', static_cast<double>(i % 70) / 10, i % 4 == 0 ? '-' : ' ',
+                      static_cast<double>(i % 200) / 100);
         bytes += line;
     }
     return bytes;

@@ -7,7 +7,8 @@ namespace starchart::bench {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::optimize("O3"), gnu::target_clones("avx2", "default")]]
 #endif
-std::int64_t CountInFieldFloor(const FloatSky& sky, const ViewGeometry& g) {
+std::int64_t
+CountInFieldFloor(const FloatSky& sky, const ViewGeometry& g) {
     const auto f = [](double value) { return static_cast<float>(value); };
     const float sinOffset = f(std::sin(g.siderealOffset)), cosOffset = f(std::cos(g.siderealOffset));
     const float cosLatitude = f(g.cosLatitude), sinLatitude = f(g.sinLatitude);

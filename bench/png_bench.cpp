@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 std::size_t EncodeOnceWithLibpng(int width, int height, const std::vector<std::uint8_t>& indices,
                                  std::vector<std::uint8_t>& out) {
     std::array<png_color, kPalette.size()> colours;
-    for (std::size_t i = 0; i < kPalette.size(); ++i) colours[i] = {kPalette[i].red, kPalette[i].green, kPalette[i].blue};
+    for (std::size_t i = 0; i < kPalette.size(); ++i)
+        colours[i] = {kPalette[i].red, kPalette[i].green, kPalette[i].blue};
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);

@@ -9,8 +9,8 @@
 
 #include "catalogue/star_catalogue.h"
 #include "chart/projection.h"
-#include "machine/graphics.h"
 #include "evening_view.h"
+#include "machine/graphics.h"
 #include "uniform_sky.h"
 
 namespace {
@@ -59,8 +59,8 @@ void PlotAllStarsOn(benchmark::State& state, const StarTable& stars) {
     state.SetItemsProcessed(state.iterations() * stars.starCount());
     state.counters["stars"] = stars.starCount();
     state.counters["drawn"] = plotted.plottedCount;
-    state.counters["per_star"] =
-        benchmark::Counter(stars.starCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_star"] = benchmark::Counter(stars.starCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                           benchmark::Counter::kInvert);
 }
 
 // The projection alone, without symbols or table: what the numpy comparison computes.
@@ -79,8 +79,8 @@ void ProjectOnly(benchmark::State& state, const StarTable& stars) {
     }
     state.SetItemsProcessed(state.iterations() * stars.starCount());
     state.counters["drawn"] = static_cast<double>(inField);
-    state.counters["per_star"] =
-        benchmark::Counter(stars.starCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_star"] = benchmark::Counter(stars.starCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                           benchmark::Counter::kInvert);
 }
 
 void BM_Projection_LargeSky(benchmark::State& state) { ProjectOnly(state, LargeSky()); }

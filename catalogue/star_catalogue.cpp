@@ -98,7 +98,8 @@ private:
 
 std::size_t CountLineEnds(std::string_view data) {
     std::size_t count = 0;
-    for (std::size_t at = data.find(kCarriageReturn); at != std::string_view::npos; at = data.find(kCarriageReturn, at + 1)) {
+    for (std::size_t at = data.find(kCarriageReturn); at != std::string_view::npos;
+         at = data.find(kCarriageReturn, at + 1)) {
         ++count;
     }
     return count;

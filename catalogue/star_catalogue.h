@@ -57,8 +57,7 @@ StarTable ReadStarCatalogue(std::string_view bytes);
 // the program with the run-time error report. A file that may never end (anything but a
 // regular file) calls whileReading after every piece and while it sends nothing, and any
 // file after a read a signal interrupted, so that the program can be stopped meanwhile.
-StarTable ReadStarCatalogueFile(const std::filesystem::path& path,
-                                const HostFileCalls& calls = SystemFileCalls(),
+StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls = SystemFileCalls(),
                                 const std::function<void()>& whileReading = {});
 
 }  // namespace starchart

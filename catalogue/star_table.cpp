@@ -18,7 +18,8 @@ void ReserveInLargePages(std::vector<T>& row, std::size_t count) {
     const auto start = reinterpret_cast<std::uintptr_t>(row.data());
     const std::uintptr_t end = start + row.capacity() * sizeof(T);
     const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-    if (end > first + kLargePage) ::madvise(reinterpret_cast<void*>(first), (end - first) & ~(kLargePage - 1), MADV_HUGEPAGE);
+    if (end > first + kLargePage)
+        ::madvise(reinterpret_cast<void*>(first), (end - first) & ~(kLargePage - 1), MADV_HUGEPAGE);
 }
 
 }  // namespace

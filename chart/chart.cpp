@@ -6,8 +6,8 @@
 
 namespace starchart {
 
-void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values,
-               ViewGeometry& geometry, PlottedTable& plotted, ChartHook* hook) {
+void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values, ViewGeometry& geometry,
+               PlottedTable& plotted, ChartHook* hook) {
     PrepareObservation(values, geometry);
     ComputeViewGeometry(geometry);
     SetGraphicsMode(machine);

@@ -13,7 +13,7 @@ namespace starchart {
 // in the field (recorded in plotted), then the ground and the frame. The interactive program
 // and the batch renderer both draw through this, so they draw the same chart. A hook, when
 // given, draws what was asked for besides.
-void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values,
-               ViewGeometry& geometry, PlottedTable& plotted, ChartHook* hook = nullptr);
+void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values, ViewGeometry& geometry,
+               PlottedTable& plotted, ChartHook* hook = nullptr);
 
 }  // namespace starchart

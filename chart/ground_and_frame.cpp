@@ -13,8 +13,8 @@ constexpr std::uint8_t kFrameColour = 2;
 
 }  // namespace
 
-void DrawStraightLine(Machine& machine, std::uint16_t x1, std::uint16_t y1, std::uint16_t x2,
-                      std::uint16_t y2, std::uint8_t colour) {
+void DrawStraightLine(Machine& machine, std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
+                      std::uint8_t colour) {
     if (y1 == y2) {
         for (std::int32_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
             PutPixel(machine, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y1), colour);

@@ -1,15 +1,20 @@
 #include "chart/projection.h"
 
-
 #include "chart/star_symbols.h"
 
 namespace starchart {
 
 StarProjection::StarProjection(const ViewGeometry& geometry)
     : geometry_(geometry),
-      turn_{std::sin(geometry.siderealOffset), std::cos(geometry.siderealOffset), geometry.cosLatitude,
-            geometry.sinLatitude, geometry.cosAzimuth, geometry.sinAzimuth, geometry.cosAltitude,
-            geometry.sinAltitude, geometry.zoom},
+      turn_{std::sin(geometry.siderealOffset),
+            std::cos(geometry.siderealOffset),
+            geometry.cosLatitude,
+            geometry.sinLatitude,
+            geometry.cosAzimuth,
+            geometry.sinAzimuth,
+            geometry.cosAltitude,
+            geometry.sinAltitude,
+            geometry.zoom},
       turnLessTurn_(turn_),
       rough_(MakeRoughTurn(turn_)) {
     turnLessTurn_.sinOffset = std::sin(geometry.siderealOffset - kTwoPi);

@@ -109,8 +109,8 @@ private:
     }
 
     const ViewGeometry& geometry_;
-    Turn turn_;            // by the offset
-    Turn turnLessTurn_;    // by the offset less 6.283185307, for angles that reach it
+    Turn turn_;          // by the offset
+    Turn turnLessTurn_;  // by the offset less 6.283185307, for angles that reach it
     RoughTurn rough_;
 };
 

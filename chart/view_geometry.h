@@ -16,7 +16,7 @@ struct ViewGeometry {
     double dayAngle = 0;   // the local clock time
     double azimuthRad = 0;
     double altitudeRad = 0;
-    double zoom = 1;  // the field's magnification, 0.1 to 10
+    double zoom = 1;            // the field's magnification, 0.1 to 10
     double siderealOffset = 0;  // added to right ascension; 0 <= value < 6.283185307
     double cosLatitude = 1, sinLatitude = 0;
     double cosAzimuth = 1, sinAzimuth = 0;

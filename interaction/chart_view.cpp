@@ -23,8 +23,8 @@ std::uint8_t GetChartKey(Machine& machine, CrosshairState& state, bool withMouse
 
 }  // namespace
 
-void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePresent,
-                  const StarTable& stars, const PlottedTable& plotted, ChartViewOverlays* overlays) {
+void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePresent, const StarTable& stars,
+                  const PlottedTable& plotted, ChartViewOverlays* overlays) {
     const bool withMouse = mousePresent != 0;
     state.crosshairX = 160;
     state.crosshairY = 100;

@@ -26,7 +26,7 @@ public:
 
 // Waits on a freshly drawn chart: "C", "c" or a left click start crosshair mode, "M" or "m"
 // return (to the menu). Puts the cross's centre at (160, 100) first.
-void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePresent,
-                  const StarTable& stars, const PlottedTable& plotted, ChartViewOverlays* overlays = nullptr);
+void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePresent, const StarTable& stars,
+                  const PlottedTable& plotted, ChartViewOverlays* overlays = nullptr);
 
 }  // namespace starchart

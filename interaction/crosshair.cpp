@@ -44,9 +44,7 @@ void DrawCrosshair(Machine& machine, CrosshairState& state) {
     ForVerticalArm(x, y, [&](int slot, int px, int py) {
         save[1][slot] = GetPixel(machine, Coordinate(px), Coordinate(py));
     });
-    auto paint = [&](int, int px, int py) {
-        PutPixel(machine, Coordinate(px), Coordinate(py), kCrosshairColour);
-    };
+    auto paint = [&](int, int px, int py) { PutPixel(machine, Coordinate(px), Coordinate(py), kCrosshairColour); };
     ForHorizontalArm(x, y, paint);
     ForVerticalArm(x, y, paint);
     state.drawnX = state.crosshairX;
@@ -58,9 +56,8 @@ void EraseCrosshair(Machine& machine, const CrosshairState& state) {
     ForHorizontalArm(state.drawnX, state.drawnY, [&](int slot, int px, int py) {
         PutPixel(machine, Coordinate(px), Coordinate(py), save[0][slot]);
     });
-    ForVerticalArm(state.drawnX, state.drawnY, [&](int slot, int px, int py) {
-        PutPixel(machine, Coordinate(px), Coordinate(py), save[1][slot]);
-    });
+    ForVerticalArm(state.drawnX, state.drawnY,
+                   [&](int slot, int px, int py) { PutPixel(machine, Coordinate(px), Coordinate(py), save[1][slot]); });
 }
 
 }  // namespace starchart

@@ -22,9 +22,7 @@ constexpr std::int16_t kLastColumn = kScreenWidth - 2;
 constexpr std::int16_t kFirstRow = 1;
 constexpr std::int16_t kLastRow = kScreenHeight - 2;
 
-bool Moved(const CrosshairState& state) {
-    return state.crosshairX != state.drawnX || state.crosshairY != state.drawnY;
-}
+bool Moved(const CrosshairState& state) { return state.crosshairX != state.drawnX || state.crosshairY != state.drawnY; }
 
 void MoveByArrow(CrosshairState& state, std::uint8_t scanCode) {
     switch (scanCode) {
@@ -40,8 +38,7 @@ void MoveByArrow(CrosshairState& state, std::uint8_t scanCode) {
         case kRightScanCode:
             if (state.crosshairX < kLastColumn) ++state.crosshairX;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -78,8 +75,8 @@ void WaitToReturn(Machine& machine, CrosshairState& state, bool withMouse) {
 
 }  // namespace
 
-void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent,
-                      const StarTable& stars, const PlottedTable& plotted, const std::vector<PlottedObject>* objects) {
+void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent, const StarTable& stars,
+                      const PlottedTable& plotted, const std::vector<PlottedObject>* objects) {
     const bool withMouse = mousePresent != 0;
     auto pageBuffer = std::make_unique<GraphicsPage>();
     SaveGraphicsPage(machine, *pageBuffer);

@@ -17,8 +17,7 @@ namespace starchart {
 // waits for a left click or "P", and brings the chart back exactly as it was.
 // drawnX, drawnY must differ from the centre on entry so that the first pass draws the cross.
 // Objects drawn by overlays, when given, are named too when one is nearer than every star.
-void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent,
-                      const StarTable& stars, const PlottedTable& plotted,
-                      const std::vector<PlottedObject>* objects = nullptr);
+void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent, const StarTable& stars,
+                      const PlottedTable& plotted, const std::vector<PlottedObject>* objects = nullptr);
 
 }  // namespace starchart

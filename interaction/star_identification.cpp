@@ -50,14 +50,14 @@ std::int32_t NearestEntry(const PlottedTable& plotted, std::int16_t x, std::int1
 
 }  // namespace
 
-void IdentifyStar(Machine& machine, const StarTable& stars, const PlottedTable& plotted,
-                  std::int16_t x, std::int16_t y, const std::vector<PlottedObject>* objects) {
+void IdentifyStar(Machine& machine, const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y,
+                  const std::vector<PlottedObject>* objects) {
     SetTextMode(machine);
     SetTextColours(machine, 6, 0);
     const bool anyStar = plotted.recordedCount() >= 1;
     const std::int32_t nearest = anyStar ? NearestEntry(plotted, x, y) : 0;
-    const PlottedObject* object =
-        NearerObject(objects, x, y, anyStar, anyStar ? SquaredDistance(x, y, plotted.entry(nearest)) : 0);
+    const PlottedObject* object = NearerObject(objects, x, y, anyStar,
+                                               anyStar ? SquaredDistance(x, y, plotted.entry(nearest)) : 0);
     if (object) {
         WriteText(machine, "The selected object is ");
         WriteText(machine, object->name);

@@ -11,9 +11,7 @@ namespace {
 
 // The basic keyboard read drops extended keys above 84h (F11, F12, Ctrl+Up, ...), so they
 // never reach the program; a key with neither character nor scan code is no key at all.
-bool ReachesProgram(const KeyEvent& key) {
-    return key.character != 0 || (key.scanCode != 0 && key.scanCode <= 0x84);
-}
+bool ReachesProgram(const KeyEvent& key) { return key.character != 0 || (key.scanCode != 0 && key.scanCode <= 0x84); }
 
 }  // namespace
 
@@ -32,7 +30,8 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
     // No one can ever type: the program would wait for ever.
     if (backend_ == nullptr) throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
 
-    if (countsAsWait && emptyWaits_ >= kEmptyWaitsBeforeIdle && std::chrono::steady_clock::now() - firstEmptyWait_ >= idleAfter) {
+    if (countsAsWait && emptyWaits_ >= kEmptyWaitsBeforeIdle &&
+        std::chrono::steady_clock::now() - firstEmptyWait_ >= idleAfter) {
         timeout = std::max(timeout, kIdleWait);
     }
 

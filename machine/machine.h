@@ -31,9 +31,9 @@ using GraphicsPage = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 struct VideoMemory {
     VideoMode mode = VideoMode::Text;
     std::array<TextCell, kTextColumns * kTextRows> cells{};
-    int cursorColumn = 1;  // 1-80
-    int cursorRow = 1;     // 1-25
-    std::uint8_t attribute = 0x07;  // the attribute of later output
+    int cursorColumn = 1;             // 1-80
+    int cursorRow = 1;                // 1-25
+    std::uint8_t attribute = 0x07;    // the attribute of later output
     bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
     GraphicsPage page{};
 
@@ -87,11 +87,11 @@ public:
 
     VideoMemory video;
 
-    std::deque<KeyEvent> keyBuffer;   // keys typed and not yet read
-    std::uint8_t pendingScanCode = 0;  // an extended key's scan code between its two reads
+    std::deque<KeyEvent> keyBuffer;              // keys typed and not yet read
+    std::uint8_t pendingScanCode = 0;            // an extended key's scan code between its two reads
     std::array<std::uint8_t, 128> lineBuffer{};  // the line editor's buffer, keeps earlier lines
-    MouseEvent mouse;                 // the latest mouse state
-    bool breakRequested = false;      // Ctrl-Break seen, acted on at the next key read or write
+    MouseEvent mouse;                            // the latest mouse state
+    bool breakRequested = false;                 // Ctrl-Break seen, acted on at the next key read or write
 
     Backend* backend() const { return backend_; }
     bool hasPointer() const { return backend_ != nullptr && backend_->hasPointer(); }

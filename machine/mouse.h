@@ -7,9 +7,9 @@
 namespace starchart {
 
 struct MouseStatus {
-    std::uint16_t buttons = 0;     // bit 0 left, bit 1 right, bit 2 middle
-    std::int16_t horizontal = 0;   // driver units: 4 per pixel column
-    std::int16_t vertical = 0;     // driver units: 1 per pixel row
+    std::uint16_t buttons = 0;    // bit 0 left, bit 1 right, bit 2 middle
+    std::int16_t horizontal = 0;  // driver units: 4 per pixel column
+    std::int16_t vertical = 0;    // driver units: 1 per pixel row
 };
 
 // FFh when a mouse is there, 0 when not.

@@ -61,8 +61,7 @@ std::string ComposeRunErrorReport(int number, CodeLocation where);
 // Ends the program after a failed operation on file; hostError is the errno of the failure.
 // The file's path tells a missing directory on the way to it (path not found) from a
 // missing file.
-[[noreturn]] void StopWithFileError(int hostError, CodeLocation where,
-                                    const std::filesystem::path& file);
+[[noreturn]] void StopWithFileError(int hostError, CodeLocation where, const std::filesystem::path& file);
 
 // The report's number for a host file error (see program_end.cpp for the table).
 int RunErrorNumberForHostError(int hostError);

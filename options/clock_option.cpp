@@ -23,14 +23,15 @@ std::optional<TimeText> ReadTimeText(std::string_view text) {
         normal.back() = '+';
         normal += "00:00";
     }
-    const bool hasOffset = normal.size() > 16 && (normal.find('+', 16) != std::string::npos ||
-                                                  normal.find('-', 16) != std::string::npos);
+    const bool hasOffset = normal.size() > 16 &&
+                           (normal.find('+', 16) != std::string::npos || normal.find('-', 16) != std::string::npos);
     for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M"}) {
         std::istringstream stream(normal);
         date::local_seconds clock;
         std::chrono::minutes parsedOffset{0};
         if (hasOffset) {
-            date::from_stream(stream, (std::string(format) + "%Ez").c_str(), clock, static_cast<std::string*>(nullptr), &parsedOffset);
+            date::from_stream(stream, (std::string(format) + "%Ez").c_str(), clock, static_cast<std::string*>(nullptr),
+                              &parsedOffset);
         } else {
             date::from_stream(stream, format, clock);
         }

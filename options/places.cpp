@@ -92,13 +92,12 @@ const std::vector<Row>& Rows() {
 bool NamesCountry(const Row& row, std::string_view folded) {
     if (row.foldedCountry == folded || row.foldedProvince == folded || row.foldedCountryCode == folded) return true;
     // "United States" for "United States of America", at a word's end.
-    return folded.size() >= 4 && row.foldedCountry.starts_with(folded) &&
-           row.foldedCountry[folded.size()] == ' ';
+    return folded.size() >= 4 && row.foldedCountry.starts_with(folded) && row.foldedCountry[folded.size()] == ' ';
 }
 
 Place PlaceOf(const Row& row) {
-    return {std::string(row.name), std::string(row.province), std::string(row.country), row.latitude, row.longitude,
-            std::string(row.zone)};
+    return {std::string(row.name), std::string(row.province), std::string(row.country), row.latitude,
+            row.longitude,         std::string(row.zone)};
 }
 
 }  // namespace
@@ -124,7 +123,8 @@ PlaceSearch FindPlace(std::string_view name) {
     if (parts.size() > 1) {
         for (const Row& row : rows) {
             if (!isCity(row, parts[0])) continue;
-            if (std::all_of(parts.begin() + 1, parts.end(), [&](const std::string& part) { return NamesCountry(row, part); })) {
+            if (std::all_of(parts.begin() + 1, parts.end(),
+                            [&](const std::string& part) { return NamesCountry(row, part); })) {
                 return {PlaceOf(row), {}};
             }
         }
@@ -134,7 +134,8 @@ PlaceSearch FindPlace(std::string_view name) {
     const std::size_t allowed = std::max<std::size_t>(1, city.size() / 4);
     std::vector<std::pair<std::size_t, std::string>> near;
     for (const Row& row : rows) {
-        const std::size_t distance = std::min(SpellingDistance(city, row.foldedName), SpellingDistance(city, row.foldedAsciiName));
+        const std::size_t distance = std::min(SpellingDistance(city, row.foldedName),
+                                              SpellingDistance(city, row.foldedAsciiName));
         if (distance > allowed) continue;
         std::string label = std::string(row.name) + ", " + std::string(row.country);
         if (std::none_of(near.begin(), near.end(), [&](const auto& entry) { return entry.second == label; })) {

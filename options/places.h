@@ -9,7 +9,7 @@ namespace starchart {
 
 // A place of the bundled table (data/places.tsv).
 struct Place {
-    std::string name;      // as the place writes itself: "Zürich"
+    std::string name;  // as the place writes itself: "Zürich"
     std::string province;
     std::string country;
     double latitude = 0;   // degrees, north positive

@@ -113,7 +113,8 @@ const std::vector<NamedStar>& NamedStars() {
             stars.push_back({std::string(name), FoldedName(name), std::string(line.substr(tab + 1, 6))});
         }
         for (const ProperNameEntry& entry : ProperNameTable) {
-            stars.push_back({std::string(entry.name.view()), FoldedName(entry.name.view()), std::string(entry.code.view())});
+            stars.push_back(
+                {std::string(entry.name.view()), FoldedName(entry.name.view()), std::string(entry.code.view())});
         }
         return stars;
     }();
@@ -164,7 +165,8 @@ std::string ClockText(int minutes) {
     const int hour = minutes / 60 % 24;
     const int minute = minutes % 60;
     const int shown = hour % 12 == 0 ? 12 : hour % 12;
-    return std::to_string(shown) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute) + (hour < 12 ? " AM" : " PM");
+    return std::to_string(shown) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute) +
+           (hour < 12 ? " AM" : " PM");
 }
 
 }  // namespace

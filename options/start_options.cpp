@@ -6,39 +6,40 @@ namespace starchart {
 
 void AddStartOptions(CLI::App& app, StartOptions& options) {
     CLI::Option* now = app.add_flag("--now", options.now,
-                 "the date and time of the system clock\n"
-                 "example: --now")
-        ->disable_flag_override();
+                                    "the date and time of the system clock\n"
+                                    "example: --now")
+                           ->disable_flag_override();
     CLI::Option* time = app.add_option("--time", options.time,
-                   "a date and time, YYYY-MM-DD HH:MM[:SS], with an offset (+01:00, -05:00, Z),\n"
-                   "else in the zone of --place, else in this machine's zone (TZ, /etc/localtime)\n"
-                   "example: --time '2027-03-14 21:30'")
-        ->type_name("TIME");
+                                       "a date and time, YYYY-MM-DD HH:MM[:SS], with an offset (+01:00, -05:00, Z),\n"
+                                       "else in the zone of --place, else in this machine's zone (TZ, /etc/localtime)\n"
+                                       "example: --time '2027-03-14 21:30'")
+                            ->type_name("TIME");
     now->excludes(time);
     CLI::Option* latitude = app.add_option("--lat", options.latitude,
-                   "latitude in degrees, north positive, or with N or S\n"
-                   "example: --lat 48.85, --lat 33.87S")
-        ->type_name("DEG");
+                                           "latitude in degrees, north positive, or with N or S\n"
+                                           "example: --lat 48.85, --lat 33.87S")
+                                ->type_name("DEG");
     CLI::Option* longitude = app.add_option("--lon", options.longitude,
-                   "longitude in degrees, east positive, or with E or W\n"
-                   "example: --lon 2.35, --lon 74.0W")
-        ->type_name("DEG");
+                                            "longitude in degrees, east positive, or with E or W\n"
+                                            "example: --lon 2.35, --lon 74.0W")
+                                 ->type_name("DEG");
     CLI::Option* look = app.add_option("--look", options.look,
-                   "look toward azimuth AZ (degrees from north through east) at altitude ALT\n"
-                   "(degrees above the horizon, 0 to 90)\n"
-                   "example: --look 180 30")
-        ->type_name("AZ ALT")
-        ->expected(2);
-    CLI::Option* place = app.add_option("--place", options.place,
-                   "latitude, longitude and time zone of a city of the bundled table; 'City, Country'\n"
-                   "picks among namesakes (else the largest is taken); --lat and --lon correct it;\n"
-                   "without --now or --time, SETUP's date and time are taken as the clock there\n"
-                   "example: --place Paris, --place 'London, Canada'")
-        ->type_name("NAME");
+                                       "look toward azimuth AZ (degrees from north through east) at altitude ALT\n"
+                                       "(degrees above the horizon, 0 to 90)\n"
+                                       "example: --look 180 30")
+                            ->type_name("AZ ALT")
+                            ->expected(2);
+    CLI::Option* place =
+        app.add_option("--place", options.place,
+                       "latitude, longitude and time zone of a city of the bundled table; 'City, Country'\n"
+                       "picks among namesakes (else the largest is taken); --lat and --lon correct it;\n"
+                       "without --now or --time, SETUP's date and time are taken as the clock there\n"
+                       "example: --place Paris, --place 'London, Canada'")
+            ->type_name("NAME");
     CLI::Option* zoom = app.add_option("--zoom", options.zoom,
-                   "zoom from 0.1 (widest) to 10\n"
-                   "example: --zoom 2")
-        ->type_name("Z");
+                                       "zoom from 0.1 (widest) to 10\n"
+                                       "example: --zoom 2")
+                            ->type_name("Z");
     // The overlays, each also turned on and off by its function key in the chart view.
     const struct {
         const char* name;
@@ -57,12 +58,13 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     for (const auto& overlay : overlays) {
         app.add_flag(overlay.name, options.overlays.*overlay.flag, overlay.description)->disable_flag_override();
     }
-    CLI::Option* find = app.add_option("--find", options.find,
-                   "turn the view so that a star stands at the chart's centre: a proper name, a code\n"
-                   "as in STARS.DAT or a designation spelt out; refused when it is below the horizon\n"
-                   "example: --find Betelgeuse, --find ALPORI, --find 'alpha ori'")
-        ->type_name("STAR")
-        ->excludes(look);
+    CLI::Option* find =
+        app.add_option("--find", options.find,
+                       "turn the view so that a star stands at the chart's centre: a proper name, a code\n"
+                       "as in STARS.DAT or a designation spelt out; refused when it is below the horizon\n"
+                       "example: --find Betelgeuse, --find ALPORI, --find 'alpha ori'")
+            ->type_name("STAR")
+            ->excludes(look);
     // An option given twice takes its last value, as a later word on a command line corrects
     // an earlier one.
     for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find}) {

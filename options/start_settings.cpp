@@ -151,7 +151,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
                         ObserverValues& values) {
     // Each field as the menu edits it: the typed text, then at once its normaliser.
-    auto type = [&](const std::optional<std::string>& text, auto& field, void (*normalise)(SetupFields&, ObserverValues&)) {
+    auto type = [&](const std::optional<std::string>& text, auto& field,
+                    void (*normalise)(SetupFields&, ObserverValues&)) {
         if (!text) return;
         field = *text;
         normalise(fields, values);
@@ -162,9 +163,8 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
         // The setup's own date and clock time, with its two-digit year read as 1950 to 2049,
         // as the clock at the place.
         const int year = values.year < 50 ? 2000 + values.year : 1900 + values.year;
-        const date::local_seconds clock =
-            date::local_days{date::year(year) / values.month / values.day} + std::chrono::hours(values.hour) +
-            std::chrono::minutes(values.minute);
+        const date::local_seconds clock = date::local_days{date::year(year) / values.month / values.day} +
+                                          std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
         if (const auto texts = SetupClockTexts(ReadingOf(TimeText{clock, std::nullopt}, *settings.placeClock))) {
             type(texts->dateText, fields.dateText, NormaliseDate);
             type(texts->timeText, fields.timeText, NormaliseTime);

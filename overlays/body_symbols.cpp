@@ -79,9 +79,8 @@ std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry
     static constexpr std::array<Body, kBodyCount> kOrder{Body::Neptune, Body::Uranus, Body::Saturn,
                                                          Body::Jupiter, Body::Mars,   Body::Venus,
                                                          Body::Mercury, Body::Sun,    Body::Moon};
-    const SkyDirection sun{
-        ChartRightAscensionOf(view.bodies[0].rightAscension, geometry, view.localSiderealTime),
-        view.bodies[0].declination};
+    const SkyDirection sun{ChartRightAscensionOf(view.bodies[0].rightAscension, geometry, view.localSiderealTime),
+                           view.bodies[0].declination};
     std::vector<DrawnBody> drawn;
     for (const Body body : kOrder) {
         const BodyPlace& place = view.bodies[static_cast<std::size_t>(body)];
@@ -99,8 +98,9 @@ std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry
             if (body == Body::Moon) {
                 // The screen direction from the Moon a little way toward the Sun.
                 const double elongation = AngleBetween(direction, sun);
-                const ScreenPosition toward =
-                    elongation > 1e-6 ? PlaceOnChart(projection, Between(direction, sun, 0.01 / elongation)) : at;
+                const ScreenPosition toward = elongation > 1e-6
+                                                  ? PlaceOnChart(projection, Between(direction, sun, 0.01 / elongation))
+                                                  : at;
                 if (toward.inField) {
                     const double ex = (toward.x - at.x) / rx, ey = (toward.y - at.y) / ry;
                     const double length = std::hypot(ex, ey);
@@ -112,7 +112,8 @@ std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry
             }
             const double lit = body == Body::Moon ? place.illuminatedFraction : 1.0;
             DrawDisc(machine, x, y, rx, ry, sunX, sunY, lit, BodyColour(body), kMoonDarkColour);
-            d.box = {x - static_cast<int>(rx), y - static_cast<int>(ry), x + static_cast<int>(rx), y + static_cast<int>(ry)};
+            d.box = {x - static_cast<int>(rx), y - static_cast<int>(ry), x + static_cast<int>(rx),
+                     y + static_cast<int>(ry)};
         } else {
             DrawSymbol(machine, kSymbols[static_cast<std::size_t>(body)], x, y, BodyColour(body));
         }

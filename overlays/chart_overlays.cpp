@@ -22,13 +22,14 @@ void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values
                                   const PlottedTable&) {
     if (!set_.planets) return;
     // The observer's longitude counts westward on the chart, eastward for the sky.
-    const SolarSystemView view = ComputeSolarSystem(InstantOfSetup(values), geometry.latitudeRad, -geometry.longitudeRad);
+    const SolarSystemView view = ComputeSolarSystem(InstantOfSetup(values), geometry.latitudeRad,
+                                                    -geometry.longitudeRad);
     bodies_ = DrawBodies(machine, geometry, StarProjection(geometry), view);
     for (const DrawnBody& body : bodies_) {
         // The ground covers what is below the horizon; the crosshair names only what shows.
         if (body.y >= geometry.horizonRow) continue;
-        objects_.push_back({std::string(BodyName(body.body)), static_cast<std::int16_t>(body.x),
-                            static_cast<std::int16_t>(body.y)});
+        objects_.push_back(
+            {std::string(BodyName(body.body)), static_cast<std::int16_t>(body.x), static_cast<std::int16_t>(body.y)});
     }
 }
 
@@ -43,8 +44,8 @@ void ChartOverlays::drawOverFrame(Machine& machine, const ObserverValues&, const
     }
     if (set_.labels) {
         // Constellation names go with the figures, drawn or not.
-        DrawLabels(machine, geometry, projection, stars_, plotted, bodies_, BundledConstellationFigures(), placedLines(),
-                   layout);
+        DrawLabels(machine, geometry, projection, stars_, plotted, bodies_, BundledConstellationFigures(),
+                   placedLines(), layout);
     }
 }
 

@@ -35,8 +35,8 @@ private:
     const StarTable& stars_;
     OverlaySet set_;
     std::optional<std::vector<PlacedLine>> placedLines_;
-    std::vector<DrawnBody> bodies_;        // on the current chart
-    std::vector<PlottedObject> objects_;   // the bodies above the horizon
+    std::vector<DrawnBody> bodies_;       // on the current chart
+    std::vector<PlottedObject> objects_;  // the bodies above the horizon
 };
 
 }  // namespace starchart

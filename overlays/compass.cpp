@@ -41,8 +41,8 @@ std::vector<PixelBox> DrawCompassPoints(Machine& machine, const ViewGeometry& ge
     const int top = horizon + 2 + kGlyphSize <= kInsideFrame.bottom ? horizon + 2 : horizon - 1 - kGlyphSize;
     for (const Point& point : kPoints) {
         if (!point.cardinal && !wide) continue;
-        const ScreenPosition at =
-            PlaceOnChart(projection, HorizonDirection(geometry, point.azimuthDegrees * kDegree, 0.0));
+        const ScreenPosition at = PlaceOnChart(projection,
+                                               HorizonDirection(geometry, point.azimuthDegrees * kDegree, 0.0));
         if (!at.inField) continue;
         const int x = static_cast<int>(at.x);
         const int width = TextWidth(point.letters);

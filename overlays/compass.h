@@ -8,8 +8,8 @@
 
 namespace starchart {
 
-inline constexpr std::uint8_t kCompassColour = 14;         // yellow
-inline constexpr std::uint8_t kAltitudeMarkColour = 10;    // light green, on the green frame
+inline constexpr std::uint8_t kCompassColour = 14;       // yellow
+inline constexpr std::uint8_t kAltitudeMarkColour = 10;  // light green, on the green frame
 
 // From this zoom down (fields of 37 degrees and wider) the points between the cardinal
 // ones are marked too.

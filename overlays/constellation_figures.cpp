@@ -36,8 +36,8 @@ double Number(std::string_view text, int lineNumber) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
-        throw std::invalid_argument("figures line " + std::to_string(lineNumber) + ": not a number: " +
-                                    std::string(text));
+        throw std::invalid_argument("figures line " + std::to_string(lineNumber) +
+                                    ": not a number: " + std::string(text));
     }
     return value;
 }
@@ -153,7 +153,8 @@ std::vector<PlacedLine> PlaceFigures(const ConstellationFigures& figures, const 
             const SkyDirection& own = figures.lines[i].ends[e].place;
             double ra = std::fmod(own.rightAscension + raShift, 2 * std::numbers::pi);
             if (ra < 0) ra += 2 * std::numbers::pi;
-            placed[i].ends[e] = {ra, std::clamp(own.declination + decShift, -std::numbers::pi / 2, std::numbers::pi / 2)};
+            placed[i].ends[e] = {ra,
+                                 std::clamp(own.declination + decShift, -std::numbers::pi / 2, std::numbers::pi / 2)};
         }
     }
     return placed;

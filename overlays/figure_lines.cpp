@@ -27,12 +27,13 @@ void DrawFigureLines(Machine& machine, const ViewGeometry& geometry, const StarP
         // No point of the line is nearer the centre than an end less the line's length.
         const double nearest = std::min(AngleBetween(centre, line.ends[0]), AngleBetween(centre, line.ends[1]));
         if (nearest - length > fieldRadius) continue;
-        const int steps = std::clamp(static_cast<int>(std::ceil(length * pixelsPerRadian / kStepPixels)), 1, kMostSteps);
+        const int steps = std::clamp(static_cast<int>(std::ceil(length * pixelsPerRadian / kStepPixels)), 1,
+                                     kMostSteps);
         bool previousIn = false;
         int previousX = 0, previousY = 0;
         for (int step = 0; step <= steps; ++step) {
-            const ScreenPosition p =
-                PlaceOnChart(projection, Between(line.ends[0], line.ends[1], static_cast<double>(step) / steps));
+            const ScreenPosition p = PlaceOnChart(projection, Between(line.ends[0], line.ends[1],
+                                                                      static_cast<double>(step) / steps));
             if (!p.inField) {
                 previousIn = false;
                 continue;

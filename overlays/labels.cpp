@@ -105,15 +105,15 @@ void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjec
         const Spread& s = spreads[c];
         if (s.count == 0) continue;
         const Constellation& constellation = figures.constellations[c];
-        const std::string& text =
-            TextWidth(constellation.name) <= s.right - s.left ? constellation.name : constellation.abbreviation;
+        const std::string& text = TextWidth(constellation.name) <= s.right - s.left ? constellation.name
+                                                                                    : constellation.abbreviation;
         const int width = TextWidth(text);
         const int cx = static_cast<int>(s.sumX / s.count) - width / 2;
         const int cy = static_cast<int>(s.sumY / s.count) - kGlyphSize / 2;
         // The middle, else a little above, below or to a side of it.
-        const std::vector<std::pair<int, int>> corners{
-            {cx, cy},      {cx, cy - 10}, {cx, cy + 10}, {cx - 12, cy}, {cx + 12, cy},
-            {cx, cy - 20}, {cx, cy + 20}, {cx - 24, cy}, {cx + 24, cy}};
+        const std::vector<std::pair<int, int>> corners{{cx, cy},      {cx, cy - 10}, {cx, cy + 10},
+                                                       {cx - 12, cy}, {cx + 12, cy}, {cx, cy - 20},
+                                                       {cx, cy + 20}, {cx - 24, cy}, {cx + 24, cy}};
         int x = 0, y = 0;
         if (layout.place(width, kGlyphSize, corners, starBoxes, x, y)) {
             DrawText8x8(machine, x, y, text, kConstellationNameColour, sky);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "chart/chart_constants.h"
 #include "catalogue/star_table.h"
+#include "chart/chart_constants.h"
 
 namespace starchart {
 
@@ -48,7 +48,7 @@ SkyDirection HorizonDirection(const ViewGeometry& g, double azimuth, double alti
     const double up = std::sin(altitude);
     const double sinDeclination = up * g.sinLatitude + north * g.cosLatitude;
     const double b = up * g.cosLatitude - north * g.sinLatitude;  // cos h cos d
-    const double hourAngle = std::atan2(east, b);                  // sin h cos d = east
+    const double hourAngle = std::atan2(east, b);                 // sin h cos d = east
     const double declination = std::asin(std::clamp(sinDeclination, -1.0, 1.0));
     return {ChartRightAscension(hourAngle - g.siderealOffset), declination};
 }
@@ -75,8 +75,6 @@ SkyDirection Between(const SkyDirection& a, const SkyDirection& b, double fracti
     return FromVector({wa * p[0] + wb * q[0], wa * p[1] + wb * q[1], wa * p[2] + wb * q[2]});
 }
 
-double FieldRadius(const ViewGeometry& g) {
-    return std::atan(std::hypot(kFieldHalfWidth, kFieldHalfHeight) / g.zoom);
-}
+double FieldRadius(const ViewGeometry& g) { return std::atan(std::hypot(kFieldHalfWidth, kFieldHalfHeight) / g.zoom); }
 
 }  // namespace starchart

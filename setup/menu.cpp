@@ -29,8 +29,7 @@ constexpr std::uint8_t kEnter = 0x0D;
 constexpr std::uint8_t kUpScanCode = 0x48;
 constexpr std::uint8_t kDownScanCode = 0x50;
 
-constexpr std::string_view kNoteLine =
-    "Note - After the stars are plotted a frame is drawn around the map.";
+constexpr std::string_view kNoteLine = "Note - After the stars are plotted a frame is drawn around the map.";
 constexpr std::array<std::string_view, 4> kMouseHints{
     "       Clicking the left mouse button will cause crosshairs to appear.",
     "       Move the mouse to move the crosshairs.  Select a star with the",
@@ -157,9 +156,8 @@ void EditField(Machine& machine, std::uint8_t item, SetupFields& fields, Observe
 
 }  // namespace
 
-void RunMenu(Machine& machine, SetupFields& fields, ObserverValues& values,
-             std::uint8_t& menuSelection, std::uint8_t mousePresent, const FixedText<80>& blankLine,
-             const std::filesystem::path& setupPath) {
+void RunMenu(Machine& machine, SetupFields& fields, ObserverValues& values, std::uint8_t& menuSelection,
+             std::uint8_t mousePresent, const FixedText<80>& blankLine, const std::filesystem::path& setupPath) {
     for (;;) {
         DrawMenuScreen(machine, fields, mousePresent);
         ChooseItem(machine, menuSelection);

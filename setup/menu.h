@@ -22,8 +22,7 @@ inline constexpr std::uint8_t kQuitItem = 12;
 // and down arrows and acts on Enter. Fields are edited and normalised in place; "save setup"
 // and "reload setup" use setupPath. Returns when "plot stars" or "quit" is chosen, with the
 // choice in menuSelection (which also says where the highlight starts).
-void RunMenu(Machine& machine, SetupFields& fields, ObserverValues& values,
-             std::uint8_t& menuSelection, std::uint8_t mousePresent, const FixedText<80>& blankLine,
-             const std::filesystem::path& setupPath);
+void RunMenu(Machine& machine, SetupFields& fields, ObserverValues& values, std::uint8_t& menuSelection,
+             std::uint8_t mousePresent, const FixedText<80>& blankLine, const std::filesystem::path& setupPath);
 
 }  // namespace starchart

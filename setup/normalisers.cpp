@@ -58,8 +58,7 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 void NormaliseLatitude(SetupFields& fields, ObserverValues& values) {
-    values.latitude = NormaliseNumericField(fields.latitudeText, 4,
-                                            [](double v) { return Clamp(v, -90, 90); });
+    values.latitude = NormaliseNumericField(fields.latitudeText, 4, [](double v) { return Clamp(v, -90, 90); });
 }
 
 void NormaliseLongitude(SetupFields& fields, ObserverValues& values) {
@@ -71,8 +70,7 @@ void NormaliseAzimuth(SetupFields& fields, ObserverValues& values) {
 }
 
 void NormaliseAltitude(SetupFields& fields, ObserverValues& values) {
-    values.altitude = NormaliseNumericField(fields.altitudeText, 4,
-                                            [](double v) { return Clamp(v, 0, 90); });
+    values.altitude = NormaliseNumericField(fields.altitudeText, 4, [](double v) { return Clamp(v, 0, 90); });
 }
 
 void NormaliseZoom(SetupFields& fields, ObserverValues& values) {
@@ -81,8 +79,7 @@ void NormaliseZoom(SetupFields& fields, ObserverValues& values) {
     if (!fields.zoomText.empty() && fields.zoomText[0] == '.') {
         fields.zoomText = Join("0", fields.zoomText);
     }
-    values.zoom = NormaliseNumericField(fields.zoomText, 4,
-                                        [](double v) { return Clamp(v, 0.1, 10); });
+    values.zoom = NormaliseNumericField(fields.zoomText, 4, [](double v) { return Clamp(v, 0.1, 10); });
 }
 
 void NormaliseDate(SetupFields& fields, ObserverValues& values) {

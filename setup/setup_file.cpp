@@ -66,7 +66,6 @@ private:
     Phase phase_ = Phase::Reading;
 };
 
-
 }  // namespace
 
 SetupFields ReadSetupFields(std::string_view bytes) {

@@ -13,8 +13,7 @@ namespace {
 constexpr std::array<std::string_view, kBodyCount> kNames{"Sun",     "Moon",   "Mercury", "Venus",  "Mars",
                                                           "Jupiter", "Saturn", "Uranus",  "Neptune"};
 // Radii in kilometres.
-constexpr std::array<double, kBodyCount> kRadiusKm{696000, 1737.4, 2439.7, 6051.8, 3389.5,
-                                                   69911,  58232,  25362,  24622};
+constexpr std::array<double, kBodyCount> kRadiusKm{696000, 1737.4, 2439.7, 6051.8, 3389.5, 69911, 58232, 25362, 24622};
 constexpr double kKmPerAu = ERFA_DAU / 1000.0;
 
 using Vector = std::array<double, 3>;
@@ -63,13 +62,12 @@ SolarSystemView ComputeSolarSystem(const SkyInstant& instant, double latitude, d
     eraGd2gc(ERFA_WGS84, eastLongitude, latitude, 0.0, terrestrial);
     const double observerDistance = std::hypot(terrestrial[0], terrestrial[1]) / ERFA_DAU;
     double observer[3] = {observerDistance * std::cos(view.localSiderealTime),
-                                observerDistance * std::sin(view.localSiderealTime),
-                                terrestrial[2] / ERFA_DAU};
+                          observerDistance * std::sin(view.localSiderealTime), terrestrial[2] / ERFA_DAU};
 
     for (int b = 0; b < kBodyCount; ++b) {
         const auto body = static_cast<Body>(b);
-        Vector geocentric{};        // J2000 equator, au, as the light left the body
-        Vector sunFromBody{};       // for the phase
+        Vector geocentric{};   // J2000 equator, au, as the light left the body
+        Vector sunFromBody{};  // for the phase
         if (body == Body::Moon) {
             double pv[2][3];
             eraMoon98(instant.tt1, instant.tt2, pv);
@@ -105,8 +103,8 @@ SolarSystemView ComputeSolarSystem(const SkyInstant& instant, double latitude, d
         place.rightAscension = eraAnp(longitude);
         place.declination = latitudeOfBody;
         place.distanceAu = eraPm(topocentric);
-        place.angularRadius = std::asin(std::min(1.0, kRadiusKm[static_cast<std::size_t>(b)] / kKmPerAu /
-                                                          place.distanceAu));
+        place.angularRadius = std::asin(
+            std::min(1.0, kRadiusKm[static_cast<std::size_t>(b)] / kKmPerAu / place.distanceAu));
         if (body != Body::Sun) {
             // The phase angle at the body, between the Sun and the Earth.
             const Vector earthFromBody{-geocentric[0], -geocentric[1], -geocentric[2]};

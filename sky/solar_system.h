@@ -20,8 +20,8 @@ struct BodyPlace {
     double rightAscension = 0;  // 0 to 2 pi
     double declination = 0;
     double distanceAu = 0;
-    double angularRadius = 0;       // of the disc
-    double illuminatedFraction = 1; // of the disc, 0 (new) to 1 (full)
+    double angularRadius = 0;        // of the disc
+    double illuminatedFraction = 1;  // of the disc, 0 (new) to 1 (full)
 };
 
 struct SolarSystemView {

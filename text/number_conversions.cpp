@@ -16,7 +16,7 @@ constexpr std::uint64_t kLargestWholeMagnitude = 2147483647;
 // The reals the program was made for have a 40-bit mantissa and a binary exponent of
 // -128..126, so their range runs from 2^-128 to (2 - 2^-39) * 2^126.
 const double kLargestReal = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);  // 1.7014118346e38
-const double kSmallestReal = std::ldexp(1.0, -128);                        // 2.9387358771e-39
+const double kSmallestReal = std::ldexp(1.0, -128);                       // 2.9387358771e-39
 constexpr int kLargestPowerOfTen = 63;
 
 // Twelve significant digits are what a real holds; FormatFixed never writes more.
@@ -58,7 +58,8 @@ DecimalDigits FirstTwelveDigits(double magnitude) {
     const std::size_t exponentAt = text.find('e');
     int next = 0;
     for (std::size_t i = 0; i < exponentAt && next < kSignificantDigits; ++i) {
-        if (IsDecimalDigit(text[i])) result.digits[static_cast<std::size_t>(next++)] = static_cast<std::uint8_t>(text[i] - '0');
+        if (IsDecimalDigit(text[i]))
+            result.digits[static_cast<std::size_t>(next++)] = static_cast<std::uint8_t>(text[i] - '0');
     }
     std::string_view exponent = text.substr(exponentAt + 1);
     if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
@@ -133,8 +134,8 @@ double ParseReal(std::string_view text) {
     if (firstNonZero == std::string::npos) return 0;  // also "-0": no negative zero
     // The power of ten of the first significant digit decides the range before any
     // conversion, so that the conversion itself can never leave the range of a double.
-    const long long order = static_cast<long long>(integerDigits.size()) - 1 -
-                            static_cast<long long>(firstNonZero) + powerOfTen;
+    const long long order = static_cast<long long>(integerDigits.size()) - 1 - static_cast<long long>(firstNonZero) +
+                            powerOfTen;
     if (order > 38 || order < -40) return 0;  // above 1e39 not a number; below 1e-40 it is 0
 
     // The digits as one whole number scaled by a power of ten, converted exactly.
@@ -160,7 +161,9 @@ std::string FormatFixed(double value, int width, int decimals) {
         // the value times 10^decimals as a whole number; the digit after them decides rounding.
         const int keptCount = twelve.order + 1 + decimals;
         auto digitAt = [&](int index) -> char {
-            return index >= 0 && index < kSignificantDigits ? static_cast<char>('0' + twelve.digits[static_cast<std::size_t>(index)]) : '0';
+            return index >= 0 && index < kSignificantDigits
+                       ? static_cast<char>('0' + twelve.digits[static_cast<std::size_t>(index)])
+                       : '0';
         };
         std::string kept;
         for (int index = 0; index < keptCount; ++index) kept += digitAt(index);

@@ -12,9 +12,9 @@ namespace starchart {
 
 // Where each step of a write is reported when it fails, in the run-time error report.
 struct WriteLocations {
-    CodeLocation create;   // looking at the target, creating the new file
-    CodeLocation write;    // the bytes (a disk that takes fewer is full: error 101)
-    CodeLocation flush;    // to the disk
+    CodeLocation create;  // looking at the target, creating the new file
+    CodeLocation write;   // the bytes (a disk that takes fewer is full: error 101)
+    CodeLocation flush;   // to the disk
     CodeLocation close;
     CodeLocation replace;  // the new file put in the old one's place
     static constexpr WriteLocations All(CodeLocation where) { return {where, where, where, where, where}; }
@@ -40,7 +40,7 @@ struct WriteRules {
 // - anything else (a device, a FIFO, a terminal) is opened and written in place, and "-"
 //   means standard output: such things cannot be replaced, and must not be.
 // A failure ends the program with the run-time error report at the failing step's location.
-void WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                    const WriteLocations& where, const WriteRules& rules = {});
+void WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const WriteLocations& where,
+                    const WriteRules& rules = {});
 
 }  // namespace starchart

@@ -16,7 +16,8 @@
 namespace starchart {
 
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices) {
-    if (width < 1 || height < 1 || indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    if (width < 1 || height < 1 ||
+        indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw std::invalid_argument("EncodeIndexedPng: the indices do not fill a picture of that size");
     }
     std::vector<std::uint8_t> pixels(indices.begin(), indices.end());
@@ -45,8 +46,7 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
     return bytes;
 }
 
-void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> indices) {
+void WriteIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> indices) {
     WriteWholeFile(path, EncodeIndexedPng(width, height, indices), WriteLocations::All(code_locations::kWritePicture));
 }
 

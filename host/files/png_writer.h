@@ -16,7 +16,6 @@ namespace starchart {
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices);
 
 // Writes the picture to path as WriteWholeFile does, failures reported at kWritePicture.
-void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> indices);
+void WriteIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> indices);
 
 }  // namespace starchart

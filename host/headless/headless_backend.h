@@ -29,28 +29,28 @@ public:
     using Step = std::variant<InputEvent, Capture, Idle>;
 
     // Keys in DOS form.
-    Script& type(std::string_view text);          // every character as a key of its own
-    Script& key(std::uint8_t character);          // one character, control characters too
-    Script& extended(std::uint8_t scanCode);      // the zero character, then scanCode
+    Script& type(std::string_view text);      // every character as a key of its own
+    Script& key(std::uint8_t character);      // one character, control characters too
+    Script& extended(std::uint8_t scanCode);  // the zero character, then scanCode
     Script& enter() { return key(0x0D); }
     Script& line(std::string_view text) { return type(text).enter(); }  // a typed line and Enter
     Script& backspace() { return key(0x08); }
     Script& escape() { return key(0x1B); }
-    Script& ctrl(char letter);                    // Ctrl+A .. Ctrl+Z as 01h .. 1Ah
+    Script& ctrl(char letter);  // Ctrl+A .. Ctrl+Z as 01h .. 1Ah
     Script& up() { return extended(0x48); }
     Script& down() { return extended(0x50); }
     Script& left() { return extended(0x4B); }
     Script& right() { return extended(0x4D); }
     Script& del() { return extended(0x53); }
-    Script& functionKey(int number);              // F1 .. F10
+    Script& functionKey(int number);  // F1 .. F10
     Script& ctrlBreak();
 
     // The mouse, in driver units (4 per pixel column, 1 per pixel row). Each step sends the
     // whole mouse state; moves keep the buttons and button changes keep the position.
     Script& mouseTo(std::int16_t horizontal, std::int16_t vertical);
     Script& mouseToPixel(int x, int y);
-    Script& buttons(std::uint8_t buttons);        // bit 0 left, 1 right, 2 middle
-    Script& press() { return buttons(1); }        // the left button alone
+    Script& buttons(std::uint8_t buttons);  // bit 0 left, 1 right, 2 middle
+    Script& press() { return buttons(1); }  // the left button alone
     Script& release() { return buttons(0); }
     Script& click() { return press().release(); }
 

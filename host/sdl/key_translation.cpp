@@ -58,7 +58,8 @@ std::optional<PcKey> KeyAt(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
         return Shifted(PcKey::Digit1, scancode - SDL_SCANCODE_1);
     }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return Shifted(PcKey::F1, scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return Shifted(PcKey::F1, scancode - SDL_SCANCODE_F1);
     for (const PhysicalKey& physical : kPhysicalKeys) {
         if (physical.scancode == scancode) return physical.key;
     }

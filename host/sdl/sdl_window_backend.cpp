@@ -6,8 +6,8 @@
 
 #include "host/sdl/key_translation.h"
 #include "host/sdl/renderer_choice.h"
-#include "host/sdl/sdl_backend.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/sdl_backend.h"
 #include "machine/code_page_437.h"
 
 namespace starchart {
@@ -45,9 +45,7 @@ bool ShowsOnADisplay() {
     return asked != nullptr && std::string(asked).find(name) != std::string::npos;
 }
 
-bool IsModifierKey(SDL_Scancode scancode) {
-    return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
-}
+bool IsModifierKey(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI; }
 
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
@@ -104,8 +102,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(std::string& whyNot) {
     return std::unique_ptr<SdlWindowBackend>(new SdlWindowBackend(window, renderer));
 }
 
-SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0 && info.max_texture_height > 0) {
@@ -325,9 +322,7 @@ PixelRect SdlWindowBackend::screenAreaInWindow() const {
     return FitScreenArea(width, height);
 }
 
-bool SdlWindowBackend::fullScreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool SdlWindowBackend::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void SdlWindowBackend::toggleFullScreen() {
     SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

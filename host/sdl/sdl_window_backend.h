@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screen_image.h"
+#include "machine/machine.h"
 
 namespace starchart {
 
@@ -77,7 +77,7 @@ private:
     bool renderTargets_ = false;
 
     VideoMemory shown_;
-    IndexedPicture picture_;             // the shown screen at its own resolution
+    IndexedPicture picture_;              // the shown screen at its own resolution
     std::vector<std::uint32_t> colours_;  // the same in true colour, for the texture
     bool pictureStale_ = true;            // the screen changed since source_ was filled
     bool prescaledReady_ = false;         // prescaled_ holds the enlarged source_

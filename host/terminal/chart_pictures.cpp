@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "machine/palette.h"
 #include "host/terminal/page_pooling.h"
 #include "host/terminal/screen_layout.h"
+#include "machine/palette.h"
 
 namespace starchart {
 
@@ -92,8 +92,9 @@ struct ChartPictures::Chafa {
 
         // Every pattern of two by two parts: blank, full, halves and quadrants.
         symbols = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                                                          CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+        chafa_symbol_map_add_by_tags(symbols,
+                                     static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                                                  CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
     }
     ~Chafa() {
         chafa_symbol_map_unref(symbols);
@@ -108,8 +109,8 @@ struct ChartPictures::Chafa {
         parts.indices.resize(static_cast<std::size_t>(parts.width) * parts.height);
         for (int i = 0; i < columns; ++i) {
             for (int part = 0; part < 4; ++part) {
-                parts.at(i * kPartsPerCell + part % 2, part / 2) =
-                    static_cast<std::uint8_t>((combinations[i] >> (12 - 4 * part)) & 0x0F);
+                parts.at(i * kPartsPerCell + part % 2,
+                         part / 2) = static_cast<std::uint8_t>((combinations[i] >> (12 - 4 * part)) & 0x0F);
             }
         }
         constexpr int kRepeat = kChafaCellPixels / kPartsPerCell;
@@ -167,14 +168,15 @@ void ChartPictures::drawInSymbols(const GraphicsPage& page, const ChartArea& are
             const int x = area.column + column;
             const int y = area.row + row;
             if (x < grid.columns && y < grid.rows) {
-                grid.at(x, y) = chafa_->cellOfParts.at(combinations[static_cast<std::size_t>(row) * area.columns + column]);
+                grid.at(x, y) = chafa_->cellOfParts.at(
+                    combinations[static_cast<std::size_t>(row) * area.columns + column]);
             }
         }
     }
 }
 
-std::string ChartPictures::drawInPixels(const GraphicsPage& page, const ChartArea& area, int cellWidth,
-                                        int cellHeight, PixelProtocol protocol) {
+std::string ChartPictures::drawInPixels(const GraphicsPage& page, const ChartArea& area, int cellWidth, int cellHeight,
+                                        PixelProtocol protocol) {
     if (protocol == PixelProtocol::None || area.columns <= 0 || area.rows <= 0) return {};
     if (!IsPlausibleCellSize(cellWidth, cellHeight)) {
         cellWidth = kDefaultCellWidth;

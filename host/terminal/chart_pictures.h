@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "machine/machine.h"
 #include "host/terminal/cell_grid.h"
 #include "host/terminal/screen_layout.h"
+#include "machine/machine.h"
 
 namespace starchart {
 

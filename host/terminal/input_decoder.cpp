@@ -88,14 +88,24 @@ ControlSequence ParseControlSequence(std::string_view body, char final) {
 
 TerminalInput KeyOfTildeSequence(int number, int modifier) {
     switch (number) {
-        case 1: case 7: return ExtendedKey(PcKey::Home, modifier);
+        case 1:
+        case 7: return ExtendedKey(PcKey::Home, modifier);
         case 2: return ExtendedKey(PcKey::Insert, modifier);
         case 3: return ExtendedKey(PcKey::Delete, modifier);
-        case 4: case 8: return ExtendedKey(PcKey::End, modifier);
+        case 4:
+        case 8: return ExtendedKey(PcKey::End, modifier);
         case 5: return ExtendedKey(PcKey::PageUp, modifier);
         case 6: return ExtendedKey(PcKey::PageDown, modifier);
-        case 11: case 12: case 13: case 14: case 15: return ExtendedKey(FunctionKey(number - 10), modifier);
-        case 17: case 18: case 19: case 20: case 21: return ExtendedKey(FunctionKey(number - 11), modifier);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return ExtendedKey(FunctionKey(number - 10), modifier);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return ExtendedKey(FunctionKey(number - 11), modifier);
         case 23: return ExtendedKey(PcKey::F11, modifier);
         case 24: return ExtendedKey(PcKey::F12, modifier);
         default: return IgnoredInput{};
@@ -162,7 +172,8 @@ DecodedInput DecodeControlSequence(std::string_view bytes, bool moreMayFollow) {
     while (i < bytes.size() && i < kLongestControlSequence) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c >= 0x40 && c <= 0x7E) {
-            return {i + 1, InterpretControlSequence(ParseControlSequence(bytes.substr(2, i - 2), static_cast<char>(c)))};
+            return {i + 1,
+                    InterpretControlSequence(ParseControlSequence(bytes.substr(2, i - 2), static_cast<char>(c)))};
         }
         if (c < 0x20 || c > 0x7E) return {i, IgnoredInput{}};  // broken off: drop what came
         ++i;
@@ -226,7 +237,9 @@ DecodedInput DecodeEscape(std::string_view bytes, bool moreMayFollow) {
     switch (bytes[1]) {
         case '[': return DecodeControlSequence(bytes, moreMayFollow);
         case 'O': return DecodeSingleShift(bytes, moreMayFollow);
-        case ']': case 'P': case '_': return DecodeControlString(bytes, moreMayFollow);
+        case ']':
+        case 'P':
+        case '_': return DecodeControlString(bytes, moreMayFollow);
         default: return EscapeWith(bytes[1]);
     }
 }
@@ -262,9 +275,9 @@ DecodedInput DecodeUtf8(std::string_view bytes, bool moreMayFollow) {
 DecodedInput DecodeTerminalInput(std::string_view bytes, bool moreMayFollow) {
     const auto first = static_cast<unsigned char>(bytes[0]);
     if (first == 0x1B) return DecodeEscape(bytes, moreMayFollow);
-    if (first == 0x03) return {1, BreakEvent{}};       // Ctrl+C is Ctrl-Break
+    if (first == 0x03) return {1, BreakEvent{}};                        // Ctrl+C is Ctrl-Break
     if (first == 0x7F || first == 0x08) return {1, KeyEvent{0x08, 0}};  // Backspace
-    if (first == 0x00) return {1, KeyEvent{0, 0x03}};  // Ctrl+@, as the PC gives it
+    if (first == 0x00) return {1, KeyEvent{0, 0x03}};                   // Ctrl+@, as the PC gives it
     if (first < 0x80) return {1, KeyEvent{first, 0}};
     return DecodeUtf8(bytes, moreMayFollow);
 }

@@ -46,8 +46,8 @@ struct IgnoredInput {
     friend bool operator==(const IgnoredInput&, const IgnoredInput&) = default;
 };
 
-using TerminalInput = std::variant<IgnoredInput, KeyEvent, BreakEvent, TerminalMouseReport,
-                                   DeviceAttributesReply, KittyGraphicsReply, CellSizeReply, ModeReply>;
+using TerminalInput = std::variant<IgnoredInput, KeyEvent, BreakEvent, TerminalMouseReport, DeviceAttributesReply,
+                                   KittyGraphicsReply, CellSizeReply, ModeReply>;
 
 struct DecodedInput {
     std::size_t length = 0;  // bytes taken; 0 when the bytes so far begin a longer sequence

@@ -26,9 +26,9 @@ std::vector<SourceSpan> SourceSpans(int extent, int target) {
     for (int coordinate = 0; coordinate < extent; ++coordinate) {
         int t = coordinate * target / extent;
         if (target >= 3) {  // the outermost pixels keep a pixel of their own
-            t = coordinate == 0 ? 0
+            t = coordinate == 0            ? 0
                 : coordinate == extent - 1 ? target - 1
-                : 1 + (coordinate - 1) * (target - 2) / (extent - 2);
+                                           : 1 + (coordinate - 1) * (target - 2) / (extent - 2);
         }
         spans[t].first = std::min(spans[t].first, coordinate);
         spans[t].last = std::max(spans[t].last, coordinate);
@@ -76,10 +76,12 @@ void KeepTwoColoursPerBlock(IndexedPicture& picture, int blockWidth, int blockHe
                 for (int x = left; x < right; ++x) {
                     const int colour = picture.at(x, y);
                     if (colour == first || colour == second) continue;
-                    if (first < 0 || PixelImportance(static_cast<std::uint8_t>(colour)) > PixelImportance(static_cast<std::uint8_t>(first))) {
+                    if (first < 0 || PixelImportance(static_cast<std::uint8_t>(colour)) >
+                                         PixelImportance(static_cast<std::uint8_t>(first))) {
                         second = first;
                         first = colour;
-                    } else if (second < 0 || PixelImportance(static_cast<std::uint8_t>(colour)) > PixelImportance(static_cast<std::uint8_t>(second))) {
+                    } else if (second < 0 || PixelImportance(static_cast<std::uint8_t>(colour)) >
+                                                 PixelImportance(static_cast<std::uint8_t>(second))) {
                         second = colour;
                     }
                 }

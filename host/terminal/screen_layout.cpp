@@ -84,18 +84,19 @@ void ComposeTextScreen(const VideoMemory& video, CellGrid& grid) {
         for (int column = 1; column <= kTextColumns && left + column - 1 < grid.columns; ++column) {
             const TextCell& cell = video.cell(column, row);
             // Bit 7 of the attribute is never set by the program; the background has 8 colours.
-            grid.at(left + column - 1, top + row - 1) =
-                TerminalCell{CodePage437ToUnicode(cell.character), static_cast<std::uint8_t>(cell.attribute & 0x0F),
-                             static_cast<std::uint8_t>((cell.attribute >> 4) & 0x07)};
+            grid.at(left + column - 1,
+                    top + row - 1) = TerminalCell{CodePage437ToUnicode(cell.character),
+                                                  static_cast<std::uint8_t>(cell.attribute & 0x0F),
+                                                  static_cast<std::uint8_t>((cell.attribute >> 4) & 0x07)};
         }
     }
 }
 
 void ComposeTooSmallMessage(CellGrid& grid) {
     const std::string size = std::to_string(grid.columns) + "x" + std::to_string(grid.rows);
-    const std::vector<std::string> words{"starchart", "needs", "a", "terminal", "of", "at", "least", "80x25",
-                                         "characters;", "this", "one", "is", size + ".", "Please",
-                                         "make", "it", "larger."};
+    const std::vector<std::string> words{"starchart", "needs",  "a",           "terminal", "of",     "at",
+                                         "least",     "80x25",  "characters;", "this",     "one",    "is",
+                                         size + ".",  "Please", "make",        "it",       "larger."};
     // Word-wrapped to the width, centred; what does not fit is cut.
     std::vector<std::string> lines{""};
     for (const std::string& word : words) {
@@ -121,7 +122,8 @@ std::string TextScreenAsLines(const VideoMemory& video) {
         int last = kTextColumns;
         while (last >= 1 && (video.cell(last, row).character == ' ' || video.cell(last, row).character == 0)) --last;
         std::string line;
-        for (int column = 1; column <= last; ++column) AppendUtf8(line, CodePage437ToUnicode(video.cell(column, row).character));
+        for (int column = 1; column <= last; ++column)
+            AppendUtf8(line, CodePage437ToUnicode(video.cell(column, row).character));
         lines.push_back(line);
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/machine.h"
 #include "host/terminal/cell_grid.h"
+#include "machine/machine.h"
 
 namespace starchart {
 
@@ -11,7 +11,7 @@ namespace starchart {
 struct TerminalSize {
     int columns = 80;
     int rows = 25;
-    int cellWidth = 0;   // pixels; 0 when unknown
+    int cellWidth = 0;  // pixels; 0 when unknown
     int cellHeight = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <string_view>
 #include <deque>
+#include <string_view>
 
 #include "host/terminal/cell_renderer.h"
 #include "host/terminal/chart_pictures.h"
@@ -108,13 +108,9 @@ public:
                     if (!readInput()) return CloseEvent{};
                     break;
                 case TerminalSession::Wake::Resized:
-                case TerminalSession::Wake::Resumed:
-                    redrawEverything();
-                    break;
-                case TerminalSession::Wake::CloseAsked:
-                    return CloseEvent{};
-                case TerminalSession::Wake::Timeout:
-                    break;
+                case TerminalSession::Wake::Resumed: redrawEverything(); break;
+                case TerminalSession::Wake::CloseAsked: return CloseEvent{};
+                case TerminalSession::Wake::Timeout: break;
             }
         }
     }
@@ -171,7 +167,8 @@ private:
 
     // How long the bytes that begin a longer input may wait for the rest.
     milliseconds unfinishedInputWait() const {
-        const bool sequenceBegun = unread_.size() >= 2 && unread_[0] == '\x1B' && (unread_[1] == '[' || unread_[1] == 'O');
+        const bool sequenceBegun = unread_.size() >= 2 && unread_[0] == '\x1B' &&
+                                   (unread_[1] == '[' || unread_[1] == 'O');
         return sequenceBegun ? std::max(kSequenceWait, escapeDelay_) : escapeDelay_;
     }
 
@@ -275,7 +272,8 @@ private:
             const ChartArea area = chartArea();
             if (abilities_.pixels == PixelProtocol::Kitty) frame += kDeleteKittyPictures;
             AppendCursorMove(frame, area.column, area.row);
-            frame += pictures_.drawInPixels(shownVideo_.page, area, size_.cellWidth, size_.cellHeight, abilities_.pixels);
+            frame += pictures_.drawInPixels(shownVideo_.page, area, size_.cellWidth, size_.cellHeight,
+                                            abilities_.pixels);
             pictureShown_ = true;
             lastPicture_ = Clock::now();
         }

@@ -36,9 +36,8 @@ constexpr std::string_view kLeave =
 constexpr std::array kCloseSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // Every other signal whose default action ends the program: the crashes, and those anyone
 // may send. Each gives the terminal back, then ends the program as it would have.
-constexpr std::array kEndingSignals{SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
-                                    SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,
-                                    SIGSTKFLT, SIGIO, SIGPIPE};
+constexpr std::array kEndingSignals{SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS, SIGUSR1, SIGUSR2,
+                                    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT, SIGIO,  SIGPIPE};
 
 // What the signal handlers need, kept where they can reach it without allocating.
 struct SharedState {
@@ -275,8 +274,9 @@ TerminalSession::Wake TerminalSession::wait(std::chrono::milliseconds timeout) {
         if (shared.closeAsked) return Wake::CloseAsked;
         // Rounded up: poll() counts whole milliseconds, and waking early would spin.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const int pollTimeout =
-            forever ? -1 : static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
+        const int pollTimeout = forever ? -1
+                                        : static_cast<int>(
+                                              std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
         std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
         const int ready = ::poll(watched.data(), watched.size(), pollTimeout);
         if (ready < 0 && errno == EINTR) continue;

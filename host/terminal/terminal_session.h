@@ -30,7 +30,7 @@ public:
     void write(std::string_view bytes);
 
     enum class Wake {
-        Input,       // bytes are ready to read
+        Input,  // bytes are ready to read
         Timeout,
         Resized,     // the window changed size
         Resumed,     // continued after a stop: the screen must be drawn again

@@ -29,8 +29,16 @@ EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
     if (!format) {
         try {
             format = cache[name] = new Intl.DateTimeFormat("en-US", {
-                timeZone: name, hourCycle: "h23", era: "short", year: "numeric", month: "numeric",
-                day: "numeric", hour: "numeric", minute: "numeric", second: "numeric"});
+                timeZone : name,
+                hourCycle : "h23",
+                era : "short",
+                year : "numeric",
+                month : "numeric",
+                day : "numeric",
+                hour : "numeric",
+                minute : "numeric",
+                second : "numeric"
+            });
         } catch (e) {
             return NaN;
         }
@@ -38,9 +46,9 @@ EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
     var at = new Date(seconds * 1000);
     if (isNaN(at.getTime())) return 0;
     var parts = {};
-    format.formatToParts(at).forEach(function (part) { parts[part.type] = part.value; });
+    format.formatToParts(at).forEach(function(part) { parts[part.type] = part.value; });
     var year = Number(parts.year);
-    if (parts.era === "BC" || parts.era === "B") year = 1 - year;
+    if (parts.era == = "BC" || parts.era == = "B") year = 1 - year;
     var clock = new Date(0);
     clock.setUTCFullYear(year, Number(parts.month) - 1, Number(parts.day));
     clock.setUTCHours(Number(parts.hour) % 24, Number(parts.minute), Number(parts.second), 0);
@@ -50,7 +58,10 @@ EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
 // The browser"s own zone, as an IANA name; empty when it tells none.
 EM_JS(char*, BrowserZoneName, (), {
     var name = "";
-    try { name = Intl.DateTimeFormat().resolvedOptions().timeZone || ""; } catch (e) {}
+    try {
+        name = Intl.DateTimeFormat().resolvedOptions().timeZone || "";
+    } catch (e) {
+    }
     var size = lengthBytesUTF8(name) + 1;
     var text = _malloc(size);
     stringToUTF8(name, text, size);
@@ -60,7 +71,8 @@ EM_JS(char*, BrowserZoneName, (), {
 using std::chrono::seconds;
 
 seconds OffsetAt(const std::string& zone, date::sys_seconds moment) {
-    return seconds(static_cast<long long>(BrowserZoneOffset(zone.c_str(), static_cast<double>(moment.time_since_epoch().count()))));
+    return seconds(static_cast<long long>(
+        BrowserZoneOffset(zone.c_str(), static_cast<double>(moment.time_since_epoch().count()))));
 }
 
 // A zone's standard time is the smaller of its offsets in January and July of the year.

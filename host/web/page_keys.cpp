@@ -18,17 +18,38 @@ struct PhysicalKey {
 };
 
 constexpr PhysicalKey kPhysicalKeys[] = {
-    {"Minus", PcKey::Minus},         {"Equal", PcKey::Equals},          {"BracketLeft", PcKey::LeftBracket},
-    {"Backslash", PcKey::Backslash}, {"BracketRight", PcKey::RightBracket},
-    {"Enter", PcKey::Enter},         {"Backspace", PcKey::Backspace},   {"Tab", PcKey::Tab},
-    {"Escape", PcKey::Escape},       {"Home", PcKey::Home},             {"ArrowUp", PcKey::Up},
-    {"PageUp", PcKey::PageUp},       {"ArrowLeft", PcKey::Left},        {"ArrowRight", PcKey::Right},
-    {"End", PcKey::End},             {"ArrowDown", PcKey::Down},        {"PageDown", PcKey::PageDown},
-    {"Insert", PcKey::Insert},       {"Delete", PcKey::Delete},         {"Numpad7", PcKey::Keypad7},
-    {"Numpad8", PcKey::Keypad8},     {"Numpad9", PcKey::Keypad9},       {"Numpad4", PcKey::Keypad4},
-    {"Numpad5", PcKey::Keypad5},     {"Numpad6", PcKey::Keypad6},       {"Numpad1", PcKey::Keypad1},
-    {"Numpad2", PcKey::Keypad2},     {"Numpad3", PcKey::Keypad3},       {"Numpad0", PcKey::Keypad0},
-    {"NumpadDecimal", PcKey::KeypadPeriod}, {"NumpadEnter", PcKey::KeypadEnter}, {"Pause", PcKey::Pause},
+    {"Minus", PcKey::Minus},
+    {"Equal", PcKey::Equals},
+    {"BracketLeft", PcKey::LeftBracket},
+    {"Backslash", PcKey::Backslash},
+    {"BracketRight", PcKey::RightBracket},
+    {"Enter", PcKey::Enter},
+    {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},
+    {"Escape", PcKey::Escape},
+    {"Home", PcKey::Home},
+    {"ArrowUp", PcKey::Up},
+    {"PageUp", PcKey::PageUp},
+    {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"End", PcKey::End},
+    {"ArrowDown", PcKey::Down},
+    {"PageDown", PcKey::PageDown},
+    {"Insert", PcKey::Insert},
+    {"Delete", PcKey::Delete},
+    {"Numpad7", PcKey::Keypad7},
+    {"Numpad8", PcKey::Keypad8},
+    {"Numpad9", PcKey::Keypad9},
+    {"Numpad4", PcKey::Keypad4},
+    {"Numpad5", PcKey::Keypad5},
+    {"Numpad6", PcKey::Keypad6},
+    {"Numpad1", PcKey::Keypad1},
+    {"Numpad2", PcKey::Keypad2},
+    {"Numpad3", PcKey::Keypad3},
+    {"Numpad0", PcKey::Keypad0},
+    {"NumpadDecimal", PcKey::KeypadPeriod},
+    {"NumpadEnter", PcKey::KeypadEnter},
+    {"Pause", PcKey::Pause},
 };
 
 PcKey Shifted(PcKey first, int offset) { return static_cast<PcKey>(static_cast<int>(first) + offset); }
@@ -84,8 +105,9 @@ PageKeyTranslation TranslatePageKey(const PageKeyPress& press) {
     std::optional<PcKey> key = KeyAt(press.code);
     if (press.ctrl && (!key || TypesCharacters(*key))) key = KeyForCtrl(key, press.key);
     const bool plain = !press.ctrl && !press.alt;  // AltGr is no Alt to the PC
-    const std::optional<InputEvent> input =
-        key ? PcKeyPress(*key, PcModifiers{press.shift, press.ctrl, press.alt, press.numLock}) : std::nullopt;
+    const std::optional<InputEvent> input = key ? PcKeyPress(*key, PcModifiers{press.shift, press.ctrl, press.alt,
+                                                                               press.numLock})
+                                                : std::nullopt;
     // What the PC takes from the text input (characters, the keypad's digits with Num Lock)
     // is what the layout types.
     if (!input) return plain ? Typed(press.key) : PageKeyTranslation{};

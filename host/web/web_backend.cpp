@@ -8,10 +8,10 @@
 #include <string>
 
 #include "host/sdl/screen_geometry.h"
-#include "machine/screen_picture.h"
 #include "host/web/page_keys.h"
 #include "machine/code_page_437.h"
 #include "machine/palette.h"
+#include "machine/screen_picture.h"
 
 namespace starchart {
 
@@ -20,47 +20,39 @@ namespace starchart {
 struct PageEvent {
     enum Kind : std::int32_t { None = 0, Key = 1, Pointer = 2, Break = 3, Close = 4, SavePicture = 5 };
     std::int32_t kind = None;
-    std::int32_t modifiers = 0;  // Key: bit 0 Shift, 1 Ctrl, 2 Alt, 3 AltGr, 4 Num Lock
-    std::int32_t buttons = 0;    // Pointer: bit 0 left, 1 right, 2 middle
-    std::int32_t x = 0, y = 0;   // Pointer: where, in the canvas's own units...
+    std::int32_t modifiers = 0;          // Key: bit 0 Shift, 1 Ctrl, 2 Alt, 3 AltGr, 4 Num Lock
+    std::int32_t buttons = 0;            // Pointer: bit 0 left, 1 right, 2 middle
+    std::int32_t x = 0, y = 0;           // Pointer: where, in the canvas's own units...
     std::int32_t width = 0, height = 0;  // ... of which the canvas has this many
-    std::array<char, 32> code{};  // Key: KeyboardEvent.code, UTF-8, zero-terminated
-    std::array<char, 32> key{};   // Key: KeyboardEvent.key
+    std::array<char, 32> code{};         // Key: KeyboardEvent.code, UTF-8, zero-terminated
+    std::array<char, 32> key{};          // Key: KeyboardEvent.key
 };
 
 namespace {
 
-EM_JS(void, PageShowPicture, (const std::uint8_t* rgba, int width, int height), {
-    StarchartPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, PageShowPicture, (const std::uint8_t* rgba, int width, int height),
+      { StarchartPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 
 EM_JS(void, PageShowText, (const char* utf8), { StarchartPage.showText(UTF8ToString(utf8)); });
 
-EM_JS(void, PageShowCursor, (int shown, int column, int row, int red, int green, int blue), {
-    StarchartPage.showCursor(shown != 0, column, row, red, green, blue);
-});
+EM_JS(void, PageShowCursor, (int shown, int column, int row, int red, int green, int blue),
+      { StarchartPage.showCursor(shown != 0, column, row, red, green, blue); });
 
-EM_JS(int, PageTakeEvent, (PageEvent* event), { return StarchartPage.takeEvent(event); });
+EM_JS(int, PageTakeEvent, (PageEvent * event), { return StarchartPage.takeEvent(event); });
 
-EM_ASYNC_JS(int, PageWaitForEvent, (int timeoutMs, PageEvent* event), {
-    return await StarchartPage.waitForEvent(timeoutMs, event);
-});
+EM_ASYNC_JS(int, PageWaitForEvent, (int timeoutMs, PageEvent* event),
+            { return await StarchartPage.waitForEvent(timeoutMs, event); });
 
-EM_JS(void, PageProgramEnded, (int exitCode, int runError), {
-    StarchartPage.programEnded(exitCode, runError != 0);
-});
+EM_JS(void, PageProgramEnded, (int exitCode, int runError), { StarchartPage.programEnded(exitCode, runError != 0); });
 
-EM_ASYNC_JS(int, PageWaitForStartAgain, (PageEvent* event), {
-    return await StarchartPage.waitForStartAgain(event);
-});
+EM_ASYNC_JS(int, PageWaitForStartAgain, (PageEvent * event), { return await StarchartPage.waitForStartAgain(event); });
 
 EM_JS(void, PagePrepareDirectory, (), { StarchartPage.prepareDirectory(); });
 
 EM_JS(void, PageKeepChangedFiles, (), { StarchartPage.keepChangedFiles(); });
 
-EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height), {
-    StarchartPage.savePicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height),
+      { StarchartPage.savePicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 
 EM_JS(void, PageSay, (const char* text), { StarchartPage.say(UTF8ToString(text)); });
 
@@ -143,12 +135,8 @@ std::optional<InputEvent> WebBackend::waitForInput(std::chrono::milliseconds tim
 std::optional<InputEvent> WebBackend::take(const PageEvent& event) {
     switch (event.kind) {
         case PageEvent::Key: {
-            const PageKeyPress press{event.code.data(),
-                                     event.key.data(),
-                                     (event.modifiers & 1) != 0,
-                                     (event.modifiers & 2) != 0,
-                                     (event.modifiers & 4) != 0,
-                                     (event.modifiers & 8) != 0,
+            const PageKeyPress press{event.code.data(),          event.key.data(),           (event.modifiers & 1) != 0,
+                                     (event.modifiers & 2) != 0, (event.modifiers & 4) != 0, (event.modifiers & 8) != 0,
                                      (event.modifiers & 16) != 0};
             const PageKeyTranslation translation = TranslatePageKey(press);
             // F8 toggles the Sun, Moon and planets, which need ERFA, and ERFA has no build
@@ -167,10 +155,9 @@ std::optional<InputEvent> WebBackend::take(const PageEvent& event) {
             return std::nullopt;
         }
         case PageEvent::Pointer: {
-            const DriverPosition position =
-                MapPointerToDriverUnits(event.x, event.y, PixelRect{0, 0, event.width, event.height});
-            return MouseEvent{static_cast<std::uint8_t>(event.buttons & 7), position.horizontal,
-                              position.vertical};
+            const DriverPosition position = MapPointerToDriverUnits(event.x, event.y,
+                                                                    PixelRect{0, 0, event.width, event.height});
+            return MouseEvent{static_cast<std::uint8_t>(event.buttons & 7), position.horizontal, position.vertical};
         }
         case PageEvent::Break: return BreakEvent{};
         case PageEvent::Close: return CloseEvent{};

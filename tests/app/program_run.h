@@ -28,9 +28,7 @@ inline std::filesystem::path AppFixture(std::string_view name) {
 // A scratch directory that takes the app fixtures.
 class WorkDirectory : public ScratchDirectory {
 public:
-    void copyFixture(std::string_view name) const {
-        std::filesystem::copy_file(AppFixture(name), path() / name);
-    }
+    void copyFixture(std::string_view name) const { std::filesystem::copy_file(AppFixture(name), path() / name); }
 };
 
 // What a run left behind.

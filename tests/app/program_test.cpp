@@ -121,10 +121,9 @@ TEST_P(CtrlBreak, WritesCaretCAtTheCursorAndEndsWith255) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, CtrlBreak,
-    ::testing::Values(
-        BreakCase{"in the menu", Script().down().ctrlBreak().type("x"), 5, "longitude^C   0.0"},
-        BreakCase{"while a line is typed", Script().enter().type("4").ctrlBreak().enter(), 4,
-                  "latitude (NN.N) = 4^C"}));
+    ::testing::Values(BreakCase{"in the menu", Script().down().ctrlBreak().type("x"), 5, "longitude^C   0.0"},
+                      BreakCase{"while a line is typed", Script().enter().type("4").ctrlBreak().enter(), 4,
+                                "latitude (NN.N) = 4^C"}));
 
 }  // namespace
 }  // namespace starchart::testing

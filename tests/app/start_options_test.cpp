@@ -76,8 +76,8 @@ TEST_F(StartOptionsInTheProgram, SetupIsWrittenOnlyBySaveSetup) {
 TEST_F(StartOptionsInTheProgram, ReloadSetupDropsThem) {
     Script script;
     for (int item = 1; item < 10; ++item) script.down();
-    script.enter();     // reload setup
-    script.up().enter();  // save setup
+    script.enter();                       // reload setup
+    script.up().enter();                  // save setup
     script.down().down().down().enter();  // quit
     HeadlessBackend backend(script);
     ASSERT_EQ(RunWith(directory, backend, SydneyAfterMidnight()).exitCode, 0);

@@ -16,7 +16,8 @@ using testing::ScratchDirectory;
 
 std::string Row(const Machine& machine, int row) {
     std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(machine.video.cell(column, row).character);
+    for (int column = 1; column <= kTextColumns; ++column)
+        text += static_cast<char>(machine.video.cell(column, row).character);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 

@@ -14,8 +14,8 @@ namespace starchart {
 namespace {
 
 const StarTable& Bundled() {
-    static const StarTable table =
-        ReadStarCatalogueFile(std::filesystem::path(STARCHART_SOURCE_DIR) / "data" / "STARS.DAT");
+    static const StarTable table = ReadStarCatalogueFile(std::filesystem::path(STARCHART_SOURCE_DIR) / "data" /
+                                                         "STARS.DAT");
     return table;
 }
 

@@ -57,7 +57,9 @@ TEST(ReadStarCatalogue, EndsOfDataAndLinesMeetCorrectly) {
     const LineRuleCase cases[] = {
         {"", {}},
         {"\x1A", {}},
-        {"\x1A" "ALPCMA\r\n", {}},
+        {"\x1A"
+         "ALPCMA\r\n",
+         {}},
         {"\r", {""}},
         {"\r\n", {""}},
         {"\n", {"\n"}},
@@ -172,16 +174,16 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // Plain digits are converted by a shortcut; every spelling of a column must still give, to
 // the bit, what the general conversions give for that column's text.
 TEST(ConvertStarLine, EachColumnGivesWhatTheGeneralConversionsGive) {
-    const char* const magnitudes[] = {"7.2", "0.0", "9.9", "1.4", "12.", ".5 ", "123", "1E1", " .5", "1. ",
-                                      "..1", "   ", "+.1", "0.1", "3.3", "-.0"};
-    const char* const colours[] = {"0.00", "1.16", "0.65", "9.99", "0.01", "1.23", "12.3", ".125", "1234",
-                                   "0.1 ", "1e-2", "-0.0", "2.5.", "0.30", "0.07", "1.10"};
+    const char* const magnitudes[] = {"7.2", "0.0", "9.9", "1.4", "12.", ".5 ", "123", "1E1",
+                                      " .5", "1. ", "..1", "   ", "+.1", "0.1", "3.3", "-.0"};
+    const char* const colours[] = {"0.00", "1.16", "0.65", "9.99", "0.01", "1.23", "12.3", ".125",
+                                   "1234", "0.1 ", "1e-2", "-0.0", "2.5.", "0.30", "0.07", "1.10"};
     const char* const wholes[] = {"06451", "23599", "00000", " 5  7", "1x451", "-1-12", "$A$FF", "99999"};
     for (const char* magnitude : magnitudes) {
         for (const char* colour : colours) {
             for (const char* whole : wholes) {
-                const std::string line = std::string("ALPCMA ") + whole + "-" + std::string(whole).substr(1, 4) +
-                                         "  " + magnitude + "  " + colour;
+                const std::string line = std::string("ALPCMA ") + whole + "-" + std::string(whole).substr(1, 4) + "  " +
+                                         magnitude + "  " + colour;
                 SCOPED_TRACE(line);
                 ASSERT_EQ(line.size(), kStarLineColumns);
                 const StarRecord star = ConvertStarLine(line);
@@ -237,8 +239,7 @@ TEST(StarCatalogueReader, ALargeCatalogueKeepsTheExactSinesOfEveryAngle) {
 
 TEST(StarCatalogueReader, GivesTheSameStarsHoweverTheBytesArePieced) {
     for (const char* fixture : {"cr_lf.dat", "cr_only.dat", "mixed_line_ends.dat", "ctrl_z_mid_file.dat",
-                                "ctrl_z_in_line.dat", "long_lines.dat", "empty_lines.dat",
-                                "no_final_line_end.dat"}) {
+                                "ctrl_z_in_line.dat", "long_lines.dat", "empty_lines.dat", "no_final_line_end.dat"}) {
         SCOPED_TRACE(fixture);
         const std::string bytes = ReadBytes(CatalogueFixture(fixture));
         const StarTable whole = ReadStarCatalogue(bytes);

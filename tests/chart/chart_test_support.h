@@ -39,8 +39,8 @@ inline ViewGeometry GeometryFor(const ObserverValues& values) {
     return geometry;
 }
 
-inline StarRecord Star(double rightAscension, double declination, double magnitude = 4.0,
-                       double colourIndex = 0.0, const char* code = "ALPORI") {
+inline StarRecord Star(double rightAscension, double declination, double magnitude = 4.0, double colourIndex = 0.0,
+                       const char* code = "ALPORI") {
     StarRecord star;
     star.code = code;
     star.rightAscension = rightAscension;
@@ -58,8 +58,8 @@ inline StarTable TableOf(const std::vector<StarRecord>& records) {
 }
 
 // The star that stands at this altitude and azimuth (radians) for the geometry's observer.
-inline StarRecord StarAtHorizonPosition(const ViewGeometry& g, double azimuth, double altitude,
-                                        double magnitude = 4.0, double colourIndex = 0.0) {
+inline StarRecord StarAtHorizonPosition(const ViewGeometry& g, double azimuth, double altitude, double magnitude = 4.0,
+                                        double colourIndex = 0.0) {
     const double a = std::sin(azimuth) * std::cos(altitude);
     const double north = std::cos(azimuth) * std::cos(altitude);
     const double up = std::sin(altitude);
@@ -100,9 +100,7 @@ inline std::set<Pixel> LitPixels(const Machine& machine) {
     return lit;
 }
 
-inline std::uint8_t PixelAt(const Machine& machine, int x, int y) {
-    return machine.video.page[y * kScreenWidth + x];
-}
+inline std::uint8_t PixelAt(const Machine& machine, int x, int y) { return machine.video.page[y * kScreenWidth + x]; }
 
 inline int CountPixels(const Machine& machine, std::uint8_t colour) {
     int count = 0;

@@ -63,9 +63,20 @@ void ExpectGreenCorners(const Machine& machine) {
 TEST(GoldenChart, Orion) {
     const Chart chart = DrawFixture("orion");
     EXPECT_EQ(chart.geometry.horizonRow, 385);
-    ExpectEntries(chart.plotted, {{1, 112, 57}, {2, 223, 109}, {3, 159, 41}, {4, 171, 81}, {5, 168, 88},
-                                  {6, 164, 96}, {7, 179, 141}, {8, 132, 29}, {14, 210, 10}, {15, 189, 86},
-                                  {16, 185, 112}, {17, 184, 121}, {18, 169, 98}, {19, 163, 62}});
+    ExpectEntries(chart.plotted, {{1, 112, 57},
+                                  {2, 223, 109},
+                                  {3, 159, 41},
+                                  {4, 171, 81},
+                                  {5, 168, 88},
+                                  {6, 164, 96},
+                                  {7, 179, 141},
+                                  {8, 132, 29},
+                                  {14, 210, 10},
+                                  {15, 189, 86},
+                                  {16, 185, 112},
+                                  {17, 184, 121},
+                                  {18, 169, 98},
+                                  {19, 163, 62}});
     const Machine& m = chart.machine;
     // Betelgeuse, magnitude 0.5 and B-V 1.85: a red disc of radius 2 about (111, 57).
     EXPECT_EQ(PixelAt(m, 111, 57), 4);
@@ -97,8 +108,16 @@ TEST(GoldenChart, SouthernSkyOverTheGround) {
     EXPECT_EQ(chart.geometry.horizonRow, 124);
     // The latitude field holds four characters: "-33.9" is read as -33.
     EXPECT_EQ(chart.values.latitude, -33);
-    ExpectEntries(chart.plotted, {{1, 192, 38}, {2, 207, 32}, {3, 214, 41}, {4, 206, 47}, {5, 201, 42},
-                                  {8, 76, 137}, {9, 135, 74}, {12, 172, 30}, {13, 177, 27}, {14, 247, 42}});
+    ExpectEntries(chart.plotted, {{1, 192, 38},
+                                  {2, 207, 32},
+                                  {3, 214, 41},
+                                  {4, 206, 47},
+                                  {5, 201, 42},
+                                  {8, 76, 137},
+                                  {9, 135, 74},
+                                  {12, 172, 30},
+                                  {13, 177, 27},
+                                  {14, 247, 42}});
     const Machine& m = chart.machine;
     EXPECT_EQ(PixelAt(m, 76, 137), 8);
     for (int x = 1; x <= 318; ++x) {

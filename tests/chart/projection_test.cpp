@@ -37,8 +37,8 @@ std::vector<Placed> StarsInField(const StarTable& stars, const ViewGeometry& geo
 }
 
 ObserverValues Observer(double latitude, double longitude, double azimuth, double altitude, double zoom,
-                        std::int16_t month = 12, std::int16_t day = 25, std::int16_t year = 88,
-                        std::int16_t hour = 21, std::int16_t minute = 30, std::int16_t zone = 5) {
+                        std::int16_t month = 12, std::int16_t day = 25, std::int16_t year = 88, std::int16_t hour = 21,
+                        std::int16_t minute = 30, std::int16_t zone = 5) {
     ObserverValues values;
     values.latitude = latitude;
     values.longitude = longitude;
@@ -98,10 +98,11 @@ TEST(Projection, AgreesWithTheDirectFormulasOnARandomSky) {
     const StarTable stars = RandomSky(random, 200000);
     const double zooms[] = {0.1, 0.37, 1, 3.3, 10};
     for (int trial = 0; trial < 25; ++trial) {
-        const ObserverValues values =
-            Observer(180 * unit(random) - 90, 359.9 * unit(random), 359.9 * unit(random), 90 * unit(random),
-                     zooms[trial % 5], static_cast<std::int16_t>(1 + trial % 12), 1 + trial,
-                     static_cast<std::int16_t>(trial * 4), static_cast<std::int16_t>(trial % 24), 7, 5);
+        const ObserverValues values = Observer(180 * unit(random) - 90, 359.9 * unit(random), 359.9 * unit(random),
+                                               90 * unit(random), zooms[trial % 5],
+                                               static_cast<std::int16_t>(1 + trial % 12), 1 + trial,
+                                               static_cast<std::int16_t>(trial * 4),
+                                               static_cast<std::int16_t>(trial % 24), 7, 5);
         SCOPED_TRACE(trial);
         ExpectSameAsDirect(stars, GeometryFor(values));
     }
@@ -112,7 +113,8 @@ TEST(Projection, AgreesWithTheDirectFormulasOnARandomSky) {
 // every star's angle reaches 2 pi and has 6.283185307 taken off, in the other none does.
 TEST(Projection, StarsAtTheFieldEdgesFallAsTheDirectFormulasDecide) {
     int viewsTurned = 0, viewsNotTurned = 0;
-    for (const ObserverValues& values : {Observer(51.5, 0.1, 123.4, 33.3, 2.5), Observer(-20, 300, 80, 10, 7.5, 3, 1, 89, 2)}) {
+    for (const ObserverValues& values :
+         {Observer(51.5, 0.1, 123.4, 33.3, 2.5), Observer(-20, 300, 80, 10, 7.5, 3, 1, 89, 2)}) {
         const ViewGeometry geometry = GeometryFor(values);
         std::vector<StarRecord> records;
         for (double hair : {-3e-14, -1e-15, 0.0, 1e-15, 3e-14}) {
@@ -179,13 +181,15 @@ TEST(Projection, AStarExactlyOnALimitIsOutside) {
     // Near the limit a step of the angle moves u by less than a unit in its last place, so
     // some angle gives the limit exactly.
     StarRecord onWidthLimit = Star(std::atan(0.16666666666), 0);
-    ASSERT_TRUE(WalkStar(onWidthLimit, [&](const StarRecord& s) { return s.declination == 0 && u(s) == -0.16666666666; }));
+    ASSERT_TRUE(
+        WalkStar(onWidthLimit, [&](const StarRecord& s) { return s.declination == 0 && u(s) == -0.16666666666; }));
     StarRecord insideWidth = onWidthLimit;
     insideWidth.rightAscension = Stepped(onWidthLimit.rightAscension, -1);
     ASSERT_GT(u(insideWidth), -0.16666666666);
 
     StarRecord onHeightLimit = Star(0, std::atan(0.11666666666));
-    ASSERT_TRUE(WalkStar(onHeightLimit, [&](const StarRecord& s) { return s.rightAscension == 0 && v(s) == -0.11666666666; }));
+    ASSERT_TRUE(
+        WalkStar(onHeightLimit, [&](const StarRecord& s) { return s.rightAscension == 0 && v(s) == -0.11666666666; }));
     StarRecord insideHeight = onHeightLimit;
     insideHeight.declination = Stepped(onHeightLimit.declination, -1);
     ASSERT_GT(v(insideHeight), -0.11666666666);
@@ -307,10 +311,10 @@ TEST(Projection, TheChartKeepsTheSkyTheRightWayRound) {
     const ViewGeometry geometry = GeometryFor(values);
     const double south = M_PI, altitude = 20 * kDegree;
     const StarTable stars = TableOf({
-        StarAtHorizonPosition(geometry, south, altitude + 3 * kDegree),   // above the centre
-        StarAtHorizonPosition(geometry, south - 4 * kDegree, altitude),   // east of south: left
-        StarAtHorizonPosition(geometry, south + 4 * kDegree, altitude),   // west: right
-        StarAtHorizonPosition(geometry, 0, altitude),                     // behind the observer
+        StarAtHorizonPosition(geometry, south, altitude + 3 * kDegree),  // above the centre
+        StarAtHorizonPosition(geometry, south - 4 * kDegree, altitude),  // east of south: left
+        StarAtHorizonPosition(geometry, south + 4 * kDegree, altitude),  // west: right
+        StarAtHorizonPosition(geometry, 0, altitude),                    // behind the observer
     });
     const std::vector<Placed> placed = StarsInField(stars, geometry);
     ASSERT_EQ(placed.size(), 3u);
@@ -382,7 +386,8 @@ TEST(PlotAllStars, CountsPastTheTableButRecordsTheFirst400) {
     EXPECT_EQ(plotted.recordedCount(), 400);
     for (std::int32_t k = 1; k <= 400; ++k) ASSERT_EQ(plotted.entry(k).starIndex, k);
     // The last star was placed at u = 0.145, v = 0.091.
-    EXPECT_EQ(PixelAt(machine, static_cast<int>(159.5 - 957 * 0.145), static_cast<int>(99.5 - 852.8571429 * 0.091)), 14);
+    EXPECT_EQ(PixelAt(machine, static_cast<int>(159.5 - 957 * 0.145), static_cast<int>(99.5 - 852.8571429 * 0.091)),
+              14);
 
     const PlottedStar leftOver = plotted.entry(4);
     const StarTable three = TableOf({records[100], records[200], records[300]});

@@ -39,9 +39,8 @@ TEST(StarColour, FollowsTheColourIndexBands) {
         double colourIndex;
         std::int16_t colour;
     };
-    for (const Case& c : {Case{-0.5, 1}, Case{-0.2001, 1}, Case{-0.2, 9}, Case{-0.01, 9}, Case{0, 15},
-                          Case{0.49, 15}, Case{0.5, 14}, Case{0.99, 14}, Case{1.0, 12}, Case{1.49, 12},
-                          Case{1.5, 4}, Case{3.2, 4}}) {
+    for (const Case& c : {Case{-0.5, 1}, Case{-0.2001, 1}, Case{-0.2, 9}, Case{-0.01, 9}, Case{0, 15}, Case{0.49, 15},
+                          Case{0.5, 14}, Case{0.99, 14}, Case{1.0, 12}, Case{1.49, 12}, Case{1.5, 4}, Case{3.2, 4}}) {
         EXPECT_EQ(StarColourFor(c.colourIndex), c.colour) << c.colourIndex;
         // Discs and the symbols of classes 1 to 5 all take the colour-index colour.
         for (double magnitude : {-1.0, 1.3, 2.0, 3.0, 3.5, 4.0}) {
@@ -56,8 +55,8 @@ TEST(StarSymbols, FaintStarsAreGreyDots) {
         double magnitude;
         std::uint8_t colour;
     };
-    for (const Case& c : {Case{3.209, 14}, Case{4.0, 14}, Case{4.714, 14}, Case{4.715, 7}, Case{5.0, 7},
-                          Case{5.468, 8}, Case{6.0, 8}, Case{9.9, 8}, Case{9e9, 8}}) {
+    for (const Case& c : {Case{3.209, 14}, Case{4.0, 14}, Case{4.714, 14}, Case{4.715, 7}, Case{5.0, 7}, Case{5.468, 8},
+                          Case{6.0, 8}, Case{9.9, 8}, Case{9e9, 8}}) {
         const Machine machine = DrawnStar(c.magnitude, 0.7, 100.7, 50.2);
         EXPECT_EQ(LitPixels(machine), (std::set<Pixel>{{100, 50}})) << c.magnitude;
         EXPECT_EQ(PixelAt(machine, 100, 50), c.colour) << c.magnitude;
@@ -68,17 +67,18 @@ TEST(StarSymbols, FaintStarsAreGreyDots) {
 // position itself, the rest the position less half a pixel, (100, 49).
 TEST(StarSymbols, EachClassHasItsPixels) {
     const std::set<Pixel> plus{{100, 48}, {99, 49}, {100, 49}, {101, 49}, {100, 50}};
-    const std::set<Pixel> pinwheel{{100, 49}, {101, 49}, {100, 50}, {101, 50}, {100, 48}, {102, 49}, {101, 51}, {99, 50}};
+    const std::set<Pixel> pinwheel{{100, 49}, {101, 49}, {100, 50}, {101, 50},
+                                   {100, 48}, {102, 49}, {101, 51}, {99, 50}};
     struct Case {
         double magnitude;
         std::set<Pixel> pixels;
         std::int16_t sizeClass;
     };
-    for (const Case& c : {Case{1.19, plus, 0}, Case{1.2, pinwheel, 1}, Case{1.702, pinwheel, 1},
-                          Case{1.703, {{100, 49}, {101, 49}, {100, 50}, {101, 50}}, 2},
-                          Case{2.455, {{100, 49}, {101, 49}, {100, 50}, {101, 50}}, 2},
-                          Case{2.456, {{100, 50}, {101, 50}}, 3}, Case{3.208, {{100, 50}, {101, 50}}, 3},
-                          Case{3.209, {{100, 50}}, 4}, Case{3.962, {{100, 50}}, 4}}) {
+    for (const Case& c :
+         {Case{1.19, plus, 0}, Case{1.2, pinwheel, 1}, Case{1.702, pinwheel, 1},
+          Case{1.703, {{100, 49}, {101, 49}, {100, 50}, {101, 50}}, 2},
+          Case{2.455, {{100, 49}, {101, 49}, {100, 50}, {101, 50}}, 2}, Case{2.456, {{100, 50}, {101, 50}}, 3},
+          Case{3.208, {{100, 50}, {101, 50}}, 3}, Case{3.209, {{100, 50}}, 4}, Case{3.962, {{100, 50}}, 4}}) {
         StarDrawing drawing;
         const Machine machine = DrawnStar(c.magnitude, 0.2, 100.7, 50.2, &drawing);
         EXPECT_EQ(LitPixels(machine), c.pixels) << c.magnitude;
@@ -92,9 +92,9 @@ TEST(StarSymbols, DiscsGrowWithBrightness) {
         std::int16_t radius;
         std::size_t pixels;
     };
-    for (const Case& c : {Case{1.19, 1, 5}, Case{1.151, 1, 5}, Case{1.149, 2, 13}, Case{1.0, 2, 13},
-                          Case{0.27, 2, 13}, Case{0.269, 3, 29}, Case{0.0, 3, 29}, Case{-0.356, 4, 49},
-                          Case{-0.84, 5, 81}, Case{-1.46, 6, 113}, Case{-1.86, 7, 149}}) {
+    for (const Case& c : {Case{1.19, 1, 5}, Case{1.151, 1, 5}, Case{1.149, 2, 13}, Case{1.0, 2, 13}, Case{0.27, 2, 13},
+                          Case{0.269, 3, 29}, Case{0.0, 3, 29}, Case{-0.356, 4, 49}, Case{-0.84, 5, 81},
+                          Case{-1.46, 6, 113}, Case{-1.86, 7, 149}}) {
         EXPECT_EQ(DiscRadiusFor(c.magnitude), c.radius) << c.magnitude;
         const Machine machine = DrawnStar(c.magnitude, 0.2, 160.2, 100.9);
         const std::set<Pixel> lit = LitPixels(machine);

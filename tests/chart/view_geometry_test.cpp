@@ -39,8 +39,8 @@ TEST(ObservingTime, DayNumbersCountFromTheYearAfterALeapYear) {
         std::int16_t month, day, year, dayNumber;
     };
     for (const Case& c : {Case{1, 1, 89, 0}, Case{1, 1, 90, 365}, Case{1, 1, 93, 0}, Case{2, 29, 88, 1154},
-                          Case{3, 1, 88, 1155}, Case{12, 31, 88, 1460}, Case{12, 31, 87, 1094},
-                          Case{3, 1, 87, 789}, Case{1, 1, 1, 0}, Case{12, 31, 99, 1094}}) {
+                          Case{3, 1, 88, 1155}, Case{12, 31, 88, 1460}, Case{12, 31, 87, 1094}, Case{3, 1, 87, 789},
+                          Case{1, 1, 1, 0}, Case{12, 31, 99, 1094}}) {
         EXPECT_EQ(DayNumber(c.month, c.day, c.year), c.dayNumber) << c.month << "/" << c.day << "/" << c.year;
     }
 }
@@ -121,8 +121,8 @@ TEST(SiderealOffset, FarSumsComeIntoRangeByWholeTurns) {
         std::int16_t month, day, year, hour, minute;
     };
     for (const Case& c : {Case{0.5, 12, 31, 88, 23, 59},     // late clock, year angle near 2 pi
-                          Case{359.9, 1, 1, 89, -100, 0},     // many days back
-                          Case{359.9, 1, 1, 89, -32768, 0},   // the most negative hour
+                          Case{359.9, 1, 1, 89, -100, 0},    // many days back
+                          Case{359.9, 1, 1, 89, -32768, 0},  // the most negative hour
                           Case{180, 7, 4, 76, 12, 0}}) {
         ObserverValues values = ValuesAt(c.month, c.day, c.year, c.hour, c.minute);
         values.longitude = c.longitude;
@@ -155,9 +155,9 @@ TEST(HorizonRow, FollowsAltitudeAndZoom) {
         double altitude, zoom;
         std::int16_t row;
     };
-    for (const Case& c : {Case{0, 0.1, 100}, Case{0, 1, 100}, Case{0, 10, 100}, Case{45, 0.1, 185},
-                          Case{45, 1, 949}, Case{49.3, 0.1, 199}, Case{49.4, 0.1, 200}, Case{49.4, 10, 200},
-                          Case{90, 0.1, 200}, Case{90, 10, 200}, Case{10, 1, 250}, Case{2.5, 0.3, 111}}) {
+    for (const Case& c : {Case{0, 0.1, 100}, Case{0, 1, 100}, Case{0, 10, 100}, Case{45, 0.1, 185}, Case{45, 1, 949},
+                          Case{49.3, 0.1, 199}, Case{49.4, 0.1, 200}, Case{49.4, 10, 200}, Case{90, 0.1, 200},
+                          Case{90, 10, 200}, Case{10, 1, 250}, Case{2.5, 0.3, 111}}) {
         ObserverValues values;
         values.altitude = c.altitude;
         values.zoom = c.zoom;

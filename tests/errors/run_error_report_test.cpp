@@ -60,10 +60,9 @@ TEST(StopWithRunError, PassesAHandlerForFailuresOnItsWayOut) {
 
 TEST(RunErrorNumberForHostError, MapsTheHostErrorsToTheReportNumbers) {
     const std::vector<std::pair<int, int>> table = {
-        {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},  {EMFILE, 4},
-        {ENFILE, 4},   {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {ENOSPC, 101},
-        {EDQUOT, 101}, {EFBIG, 101}, {EROFS, 150},      {ENXIO, 152}, {ENODEV, 152},
-        {EIO, 162},    {EBUSY, 162},
+        {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},    {EMFILE, 4},   {ENFILE, 4},
+        {EACCES, 5},  {EPERM, 5},   {EISDIR, 5},       {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},
+        {EROFS, 150}, {ENXIO, 152}, {ENODEV, 152},     {EIO, 162},    {EBUSY, 162},
     };
     for (const auto& [hostError, number] : table) {
         EXPECT_EQ(RunErrorNumberForHostError(hostError), number) << "errno " << hostError;
@@ -81,10 +80,12 @@ TEST(RunErrorNumberForFileError, TellsAMissingDirectoryFromAMissingFile) {
 // Each failing check has a location of its own, so a report tells which one failed.
 TEST(CodeLocations, EveryFileCheckHasItsOwnLocation) {
     using namespace code_locations;
-    const std::vector<CodeLocation> all = {
-        kOpenStarCatalogue, kReadStarCatalogue, kCloseStarCatalogue, kOpenSetup,
-        kReadSetup,         kCloseSetupAfterReading, kCreateSetup,   kWriteSetup,
-        kFlushSetup,        kCloseSetupAfterWriting, kReplaceSetup,  kWritePicture};
+    const std::vector<CodeLocation> all = {kOpenStarCatalogue,  kReadStarCatalogue,
+                                           kCloseStarCatalogue, kOpenSetup,
+                                           kReadSetup,          kCloseSetupAfterReading,
+                                           kCreateSetup,        kWriteSetup,
+                                           kFlushSetup,         kCloseSetupAfterWriting,
+                                           kReplaceSetup,       kWritePicture};
     std::set<std::pair<int, int>> distinct;
     for (const CodeLocation& where : all) distinct.insert({where.segment, where.offset});
     EXPECT_EQ(distinct.size(), all.size());

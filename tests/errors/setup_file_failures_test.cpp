@@ -124,7 +124,8 @@ protected:
 // The superuser may write any file, so this holds whoever runs it: no write bits, no save.
 TEST_F(SaveSetupFailure, ReadOnlySetupEndsWithError5AndKeepsItsBytes) {
     ASSERT_EQ(::chmod((directory / "SETUP").c_str(), 0444), 0);
-    ExpectRunError(EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); }), 5, "Runtime error 005 at 0003:00A4.");
+    ExpectRunError(EndingOf([&] { SaveSetup(directory / "SETUP", NewFields()); }), 5,
+                   "Runtime error 005 at 0003:00A4.");
     ExpectOldSetupAlone();
     struct stat status {};
     ASSERT_EQ(::stat((directory / "SETUP").c_str(), &status), 0);

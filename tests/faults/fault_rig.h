@@ -120,7 +120,8 @@ public:
         for (const auto& [name, bytes] : files) {
             const std::filesystem::path source = directory / ("source-" + name);
             std::ofstream(source, std::ios::binary) << bytes;
-            if (!RunCommand("debugfs -w -R 'write " + source.string() + " " + name + "' " + image_.string()).succeeded) {
+            if (!RunCommand("debugfs -w -R 'write " + source.string() + " " + name + "' " + image_.string())
+                     .succeeded) {
                 error_ = "debugfs could not write " + name;
                 return;
             }

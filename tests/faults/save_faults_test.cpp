@@ -47,10 +47,16 @@ TEST(SaveFaults, AFileSystemThatRefusesTheSaveEndsWithItsErrorAndKeepsTheOldSetu
     if (!IsSuperuser()) GTEST_SKIP() << "mounting a file system needs the superuser";
     const FileSystemFault faults[] = {
         // The half-written new SETUP is gone again; the filler stays.
-        {"full", [](const SmallTmpfs& disk) { return disk.fill() > 0; }, 101, "Runtime error 101 at 0003:00C8.",
+        {"full",
+         [](const SmallTmpfs& disk) { return disk.fill() > 0; },
+         101,
+         "Runtime error 101 at 0003:00C8.",
          {"STARS.DAT", "SETUP", "filler"}},
-        {"read-only", [](const SmallTmpfs& disk) { return disk.remountReadOnly(); }, 150,
-         "Runtime error 150 at 0003:00A4.", {"STARS.DAT", "SETUP"}},
+        {"read-only",
+         [](const SmallTmpfs& disk) { return disk.remountReadOnly(); },
+         150,
+         "Runtime error 150 at 0003:00A4.",
+         {"STARS.DAT", "SETUP"}},
     };
     for (const FileSystemFault& fault : faults) {
         SCOPED_TRACE(fault.what);

@@ -5,10 +5,10 @@
 
 #include "host/files/file_writer.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -69,19 +69,26 @@ TEST(WriteWholeFile, ReplacesRegularFilesWholeAndWritesThroughLinks) {
     const std::vector<Case> cases{
         {"a new name", [](const ScratchDirectory&) {}, "out", {"out"}},
         {"an old file", [](const ScratchDirectory& d) { d.write("out", std::string(5000, 'o')); }, "out", {"out"}},
-        {"a link to a file", [](const ScratchDirectory& d) {
+        {"a link to a file",
+         [](const ScratchDirectory& d) {
              fs::create_directory(d / "kept");
              d.write("kept/file", "old");
              fs::create_symlink("kept/file", d / "out");
-         }, "kept/file", {"out", "kept"}},
-        {"a link to nothing yet", [](const ScratchDirectory& d) {
-             fs::create_symlink("made", d / "out");
-         }, "made", {"out", "made"}},
-        {"a chain of links", [](const ScratchDirectory& d) {
+         },
+         "kept/file",
+         {"out", "kept"}},
+        {"a link to nothing yet",
+         [](const ScratchDirectory& d) { fs::create_symlink("made", d / "out"); },
+         "made",
+         {"out", "made"}},
+        {"a chain of links",
+         [](const ScratchDirectory& d) {
              d.write("last", "old");
              fs::create_symlink("last", d / "middle");
              fs::create_symlink(d / "middle", d / "out");
-         }, "last", {"out", "middle", "last"}},
+         },
+         "last",
+         {"out", "middle", "last"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +216,7 @@ TEST(WriteWholeFile, NeverFollowsALinkPlantedBesideTheTarget) {
     directory.write("victim", "precious");
     std::set<std::string> expected{"victim", "out"};
     for (const std::string& name : {"out.partial-" + std::to_string(::getpid()), std::string("out.tmp"),
-                                   std::string(".out"), std::string("out~")}) {
+                                    std::string(".out"), std::string("out~")}) {
         fs::create_symlink(directory / "victim", directory / name);
         expected.insert(name);
     }

@@ -10,8 +10,7 @@
 
 namespace starchart::fuzz {
 
-[[noreturn]] inline void PropertyBroken(const char* file, int line, const char* condition,
-                                        const std::string& detail) {
+[[noreturn]] inline void PropertyBroken(const char* file, int line, const char* condition, const std::string& detail) {
     std::fprintf(stderr, "%s:%d: property broken: %s\n", file, line, condition);
     if (!detail.empty()) std::fprintf(stderr, "  %s\n", detail.c_str());
     std::abort();
@@ -36,7 +35,7 @@ inline std::string Printable(std::string_view text) {
 
 }  // namespace starchart::fuzz
 
-#define FUZZ_CHECK(condition, detail)                                                    \
-    do {                                                                                 \
+#define FUZZ_CHECK(condition, detail)                                                                  \
+    do {                                                                                               \
         if (!(condition)) ::starchart::fuzz::PropertyBroken(__FILE__, __LINE__, #condition, (detail)); \
     } while (false)

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/console.h"
 #include "host/headless/headless_backend.h"
+#include "machine/console.h"
 #include "machine/program_end.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(lines.size() == expected.size(),
                std::to_string(lines.size()) + " lines instead of " + std::to_string(expected.size()));
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        FUZZ_CHECK(lines[k] == expected[k],
-                   "line " + std::to_string(k + 1) + " " + Printable(lines[k]) + " instead of " + Printable(expected[k]));
+        FUZZ_CHECK(lines[k] == expected[k], "line " + std::to_string(k + 1) + " " + Printable(lines[k]) +
+                                                " instead of " + Printable(expected[k]));
     }
     return 0;
 }

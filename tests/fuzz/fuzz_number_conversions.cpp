@@ -59,8 +59,8 @@ void CheckParseInteger(std::string_view text) {
     const std::optional<long long> whole = WholeNumber(text);
     const auto expected = static_cast<std::int16_t>(static_cast<std::uint16_t>((whole ? *whole : 0) & 0xFFFF));
     const std::int16_t actual = ParseInteger(text);
-    FUZZ_CHECK(actual == expected, Printable(text) + " gave " + std::to_string(actual) + " instead of " +
-                                       std::to_string(expected));
+    FUZZ_CHECK(actual == expected,
+               Printable(text) + " gave " + std::to_string(actual) + " instead of " + std::to_string(expected));
     const std::string written = FormatInteger(actual);
     FUZZ_CHECK(ParseInteger(written) == actual, std::to_string(actual) + " written as " + Printable(written));
 }
@@ -171,8 +171,8 @@ void CheckAnyValue(const std::uint8_t* data, std::size_t size) {
     const int decimals = data[9] % 12;
     const std::string text = FormatFixed(value, width, decimals);
     const auto detail = [&] {
-        return Text(value) + " width " + std::to_string(width) + " decimals " + std::to_string(decimals) +
-               " written " + Printable(text);
+        return Text(value) + " width " + std::to_string(width) + " decimals " + std::to_string(decimals) + " written " +
+               Printable(text);
     };
     FUZZ_CHECK(width <= 0 || text.size() >= static_cast<std::size_t>(width), detail());
     if (!std::isfinite(value)) return;

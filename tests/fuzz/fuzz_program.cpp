@@ -187,7 +187,8 @@ Script ScriptFrom(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     using namespace starchart::fuzz;
     Scratch& scratch = TheScratch();
-    scratch.directory = std::filesystem::temp_directory_path() / ("starchart-fuzz-program-" + std::to_string(::getpid()));
+    scratch.directory = std::filesystem::temp_directory_path() /
+                        ("starchart-fuzz-program-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch.directory);
     const std::filesystem::path fixtures = std::filesystem::path(STARCHART_FIXTURES) / "app";
     scratch.catalogue = ReadBytes(fixtures / "STARS.DAT");

@@ -37,8 +37,8 @@ int DaysInMonth(int month, int year) {
 // A numeric field holds its value with one decimal at the width given, within its
 // capacity; the value is within its limits.
 template <std::size_t Capacity>
-void CheckNumericField(const char* name, const FixedText<Capacity>& text, double value, int width,
-                       bool inRange, const SetupFields& fields) {
+void CheckNumericField(const char* name, const FixedText<Capacity>& text, double value, int width, bool inRange,
+                       const SetupFields& fields) {
     const auto detail = [&] {
         return std::string(name) + " " + Printable(text) + " holds " + std::to_string(value) + " in " +
                Describe(fields);
@@ -64,8 +64,8 @@ void CheckCanonical(const SetupFields& f, const ObserverValues& v) {
 
     // The date: month/day/year as numbers without leading zeros, the day within its month,
     // the year read from two characters.
-    FUZZ_CHECK(v.month >= 1 && v.month <= 12 && v.day >= 1 && v.day <= DaysInMonth(v.month, v.year) &&
-                   v.year >= -9 && v.year <= 99,
+    FUZZ_CHECK(v.month >= 1 && v.month <= 12 && v.day >= 1 && v.day <= DaysInMonth(v.month, v.year) && v.year >= -9 &&
+                   v.year <= 99,
                Describe(f));
     FUZZ_CHECK(f.dateText == FormatInteger(v.month) + "/" + FormatInteger(v.day) + "/" + FormatInteger(v.year),
                Describe(f));
@@ -77,8 +77,8 @@ void CheckCanonical(const SetupFields& f, const ObserverValues& v) {
                Describe(f));
     const int shownHour = TwoDigitValue(time.substr(0, 2));
     const bool afternoon = time.substr(6) == "PM";
-    FUZZ_CHECK(shownHour >= 1 && shownHour <= 12 && TwoDigitValue(time.substr(3, 2)) == v.minute &&
-                   v.minute >= 0 && v.minute <= 59 && v.hour <= 23,
+    FUZZ_CHECK(shownHour >= 1 && shownHour <= 12 && TwoDigitValue(time.substr(3, 2)) == v.minute && v.minute >= 0 &&
+                   v.minute <= 59 && v.hour <= 23,
                Describe(f) + " hour " + std::to_string(v.hour));
     // A typed negative hour is kept as it is and shown as 12; any other hour is the one shown.
     if (v.hour >= 0 && afternoon == (v.hour >= 12)) {
@@ -92,8 +92,16 @@ void CheckCanonical(const SetupFields& f, const ObserverValues& v) {
         const char* text;
         int hours;
     };
-    static constexpr std::array<Label, 10> kLabels{{{"AST", 4}, {"EST", 5}, {"CST", 6}, {"MST", 7}, {"PST", 8},
-                                                    {"ADT", 3}, {"EDT", 4}, {"CDT", 5}, {"MDT", 6}, {"PDT", 7}}};
+    static constexpr std::array<Label, 10> kLabels{{{"AST", 4},
+                                                    {"EST", 5},
+                                                    {"CST", 6},
+                                                    {"MST", 7},
+                                                    {"PST", 8},
+                                                    {"ADT", 3},
+                                                    {"EDT", 4},
+                                                    {"CDT", 5},
+                                                    {"MDT", 6},
+                                                    {"PDT", 7}}};
     bool named = false;
     for (const Label& label : kLabels) {
         if (f.zoneText == label.text) {
@@ -106,10 +114,9 @@ void CheckCanonical(const SetupFields& f, const ObserverValues& v) {
 
 bool SameValues(const ObserverValues& a, const ObserverValues& b) {
     auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-    return same(a.latitude, b.latitude) && same(a.longitude, b.longitude) && a.month == b.month &&
-           a.day == b.day && a.year == b.year && a.hour == b.hour && a.minute == b.minute &&
-           a.zoneHours == b.zoneHours && same(a.azimuth, b.azimuth) && same(a.altitude, b.altitude) &&
-           same(a.zoom, b.zoom);
+    return same(a.latitude, b.latitude) && same(a.longitude, b.longitude) && a.month == b.month && a.day == b.day &&
+           a.year == b.year && a.hour == b.hour && a.minute == b.minute && a.zoneHours == b.zoneHours &&
+           same(a.azimuth, b.azimuth) && same(a.altitude, b.altitude) && same(a.zoom, b.zoom);
 }
 
 // Normalising canonical texts again changes a text only where the rounding reaches a value

@@ -14,8 +14,8 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "machine/program_end.h"
-#include "text/number_conversions.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "text/number_conversions.h"
 
 namespace starchart::fuzz {
 namespace {
@@ -43,9 +43,8 @@ std::vector<std::string_view> ExpectedLines(std::string_view bytes) {
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SameStar(const StarRecord& a, const StarRecord& b) {
-    return a.code == b.code && SameBits(a.rightAscension, b.rightAscension) &&
-           SameBits(a.declination, b.declination) && SameBits(a.magnitude, b.magnitude) &&
-           SameBits(a.colourIndex, b.colourIndex);
+    return a.code == b.code && SameBits(a.rightAscension, b.rightAscension) && SameBits(a.declination, b.declination) &&
+           SameBits(a.magnitude, b.magnitude) && SameBits(a.colourIndex, b.colourIndex);
 }
 
 std::string Describe(const StarRecord& star) {
@@ -75,7 +74,9 @@ void CheckConvertedLine(std::string_view line, const StarRecord& star) {
     const auto column = [&](std::size_t position, std::size_t count) {
         return position > columns.size() ? std::string_view() : columns.substr(position - 1, count);
     };
-    const auto negated = [&](std::size_t position, double value) { return column(position, 1) == "-" ? -value : value; };
+    const auto negated = [&](std::size_t position, double value) {
+        return column(position, 1) == "-" ? -value : value;
+    };
     const double hours = ParseInteger(column(8, 2)), tenths = ParseInteger(column(10, 3));
     const double degrees = ParseInteger(column(14, 2)), minutes = ParseInteger(column(16, 2));
     FUZZ_CHECK(SameBits(star.rightAscension, (hours + tenths / 600) * 0.2617993878) &&
@@ -92,9 +93,9 @@ void CheckSameTables(const StarTable& expected, const StarTable& actual, const c
                std::string(how) + ": " + std::to_string(actual.starCount()) + " stars instead of " +
                    std::to_string(expected.starCount()));
     for (std::int32_t index = 1; index <= expected.starCount(); ++index) {
-        FUZZ_CHECK(SameStar(expected[index], actual[index]),
-                   std::string(how) + ": star " + std::to_string(index) + " is " + Describe(actual[index]) +
-                       " instead of " + Describe(expected[index]));
+        FUZZ_CHECK(SameStar(expected[index], actual[index]), std::string(how) + ": star " + std::to_string(index) +
+                                                                 " is " + Describe(actual[index]) + " instead of " +
+                                                                 Describe(expected[index]));
     }
 }
 
@@ -158,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const StarRecord& star = whole[static_cast<std::int32_t>(k + 1)];
         CheckConvertedLine(lines[k], star);
-        FUZZ_CHECK(SameStar(star, ConvertStarLine(lines[k])), "line " + std::to_string(k + 1) + " " + Printable(lines[k]));
+        FUZZ_CHECK(SameStar(star, ConvertStarLine(lines[k])),
+                   "line " + std::to_string(k + 1) + " " + Printable(lines[k]));
         const StarDirection& direction = whole.directions()[k];
         FUZZ_CHECK(std::fabs(direction.sinDeclination - std::sin(star.declination)) < 1e-12 &&
                        std::fabs(direction.cosRightAscension - std::cos(star.rightAscension)) < 1e-12,

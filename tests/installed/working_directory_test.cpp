@@ -36,7 +36,8 @@ class WorkingDirectoryTest : public ::testing::Test {
 protected:
     WorkingDirectoryTest()
         : current(scratch.path() / "here"),
-          installed{scratch.path() / "usr" / "share" / "starchart", scratch.path() / "home" / ".local" / "share" / "starchart"} {
+          installed{scratch.path() / "usr" / "share" / "starchart",
+                    scratch.path() / "home" / ".local" / "share" / "starchart"} {
         WriteFile(installed.packaged / "STARS.DAT", "ALPCMA 06439-1642 -1.4  0.01\r\n");
         WriteFile(installed.packaged / "SETUP", "40.0\r\n 75.2\r\n");
         fs::create_directories(current);

@@ -81,11 +81,11 @@ TEST(ChartView, TheCrossStaysWhereItWasLeftUntilTheNextChart) {
 TEST(ChartView, ExtendedKeysCountByTheirScanCodeCharacter) {
     Script script;
     PlotFromStart(script).capture("chart").key('x').enter().up().left().functionKey(1).capture("still the chart");
-    script.functionKey(9).capture("F9 crossing");           // 0, "C"
+    script.functionKey(9).capture("F9 crossing");                                         // 0, "C"
     script.del().capture("after Delete").key('P').type("x").capture("after plain keys");  // 0, "S"
     script.type("S").capture("name").type("s").type("M").capture("still the name");
-    script.down().capture("down arrow returns");            // 0, "P"
-    script.right().capture("right arrow leaves");           // 0, "M"
+    script.down().capture("down arrow returns");   // 0, "P"
+    script.right().capture("right arrow leaves");  // 0, "M"
     script.down().enter();
     HeadlessBackend backend(script);
     ASSERT_EQ(RunWithFixtures(backend).exitCode, 0);

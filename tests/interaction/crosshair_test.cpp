@@ -15,7 +15,8 @@ Machine PatternedMachine() {
     machine.video.mode = VideoMode::Graphics;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            machine.video.page[y * kScreenWidth + x] = static_cast<std::uint8_t>((x * 7 + y * 3) % 16 == 2 ? 5 : (x * 7 + y * 3) % 16);
+            machine.video.page[y * kScreenWidth + x] = static_cast<std::uint8_t>(
+                (x * 7 + y * 3) % 16 == 2 ? 5 : (x * 7 + y * 3) % 16);
         }
     }
     return machine;
@@ -63,7 +64,8 @@ TEST_P(CrossClipping, DrawsOnlyOnScreenPixelsAndPutsThemBack) {
         EXPECT_EQ(machine.video.page[y * kScreenWidth + x], kCrosshairColour) << x << "," << y;
     }
     // Nothing but the cross changed (the pattern has no green of its own).
-    for (const auto& pixel : ChangedPixels(chart, machine.video.page)) EXPECT_TRUE(expected.count(pixel)) << pixel.first << "," << pixel.second;
+    for (const auto& pixel : ChangedPixels(chart, machine.video.page))
+        EXPECT_TRUE(expected.count(pixel)) << pixel.first << "," << pixel.second;
 
     // The centre moves on before the erase, as in crosshair mode.
     state.crosshairX = static_cast<std::int16_t>(c.x + 1);
@@ -71,18 +73,16 @@ TEST_P(CrossClipping, DrawsOnlyOnScreenPixelsAndPutsThemBack) {
     EXPECT_TRUE(machine.video.page == chart) << "the chart is not back after the cross at " << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Centres, CrossClipping,
-    ::testing::Values(CrossCase{160, 100, 17},
-                      CrossCase{1, 100, 14},     // three pixels left of column 0 skipped
-                      CrossCase{318, 198, 11},   // rows 200 to 202 and columns 320 to 322 skipped
-                      CrossCase{0, 0, 9},        // the mouse may put the centre on the frame
-                      CrossCase{319, 199, 9},
-                      CrossCase{-2, 100, 3},     // vertical arm off the screen
-                      CrossCase{323, 50, 1},      // only the left end of the arm
-                      CrossCase{100, -1, 4},     // horizontal arm's row off the screen
-                      CrossCase{100, 200, 4},
-                      CrossCase{5000, 30000, 0}));
+INSTANTIATE_TEST_SUITE_P(Centres, CrossClipping,
+                         ::testing::Values(CrossCase{160, 100, 17},
+                                           CrossCase{1, 100, 14},    // three pixels left of column 0 skipped
+                                           CrossCase{318, 198, 11},  // rows 200 to 202 and columns 320 to 322 skipped
+                                           CrossCase{0, 0, 9},       // the mouse may put the centre on the frame
+                                           CrossCase{319, 199, 9},
+                                           CrossCase{-2, 100, 3},  // vertical arm off the screen
+                                           CrossCase{323, 50, 1},  // only the left end of the arm
+                                           CrossCase{100, -1, 4},  // horizontal arm's row off the screen
+                                           CrossCase{100, 200, 4}, CrossCase{5000, 30000, 0}));
 
 TEST(Crosshair, SavesTheCentreInBothArmsBeforeDrawing) {
     Machine machine = PatternedMachine();

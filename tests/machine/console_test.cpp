@@ -28,8 +28,7 @@ void ExpectRowBlankIn(const VideoMemory& video, int row, std::uint8_t attribute)
 }
 
 const ConsoleCase kConsoleCases[] = {
-    {"EightyCharactersEndAtColumnOneOfTheNextRow",
-     [](Machine& m) { WriteText(m, std::string(80, 'a')); },
+    {"EightyCharactersEndAtColumnOneOfTheNextRow", [](Machine& m) { WriteText(m, std::string(80, 'a')); },
      [](const VideoMemory& v) {
          EXPECT_EQ(TextRow(v, 1), std::string(80, 'a'));
          EXPECT_EQ(TextRow(v, 2), "");
@@ -120,8 +119,7 @@ const ConsoleCase kConsoleCases[] = {
          for (int row = 1; row <= kTextRows; ++row) ExpectRowBlankIn(v, row, 0x06);
          ExpectCursor(v, 1, 1);
      }},
-    {"MoveCursorReachesTheLastCell",
-     [](Machine& m) { MoveCursor(m, 80, 25); },
+    {"MoveCursorReachesTheLastCell", [](Machine& m) { MoveCursor(m, 80, 25); },
      [](const VideoMemory& v) { ExpectCursor(v, 80, 25); }},
     {"RunErrorReportIsWrittenAtTheCursorInTheCellsOwnColours",
      [](Machine& m) {
@@ -151,9 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleRules, ::testing::ValuesIn(kConsoleCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoveCursor, OutsideTheScreenLeavesTheCursor) {
-    const struct {
-        int column, row;
-    } outside[] = {{81, 5}, {0, 5}, {5, 0}, {5, 26}, {-1, -1}, {200, 200}};
+    const struct { int column, row; } outside[] = {{81, 5}, {0, 5}, {5, 0}, {5, 26}, {-1, -1}, {200, 200}};
     auto rig = MakeRig();
     MoveCursor(rig->machine, 10, 12);
     for (const auto& place : outside) {

@@ -34,7 +34,9 @@ TEST(DrawScreen, TextCellsShowTheirGlyphInTheirAttribute) {
     WriteText(machine, "M");
     SetTextColours(machine, 0, 6);
     MoveCursor(machine, 1, 4);
-    WriteText(machine, "\xDB" " ");  // a full block, then a blank, black on brown
+    WriteText(machine,
+              "\xDB"
+              " ");  // a full block, then a blank, black on brown
 
     IndexedPicture picture;
     DrawScreen(machine.video, picture);
@@ -71,7 +73,8 @@ TEST(DrawScreen, FontDrawsEveryCharacterThePcDraws) {
     for (int c = 0; c < 256; ++c) {
         const char32_t shown = CodePage437ToUnicode(static_cast<std::uint8_t>(c));
         const bool blank = c == 0 || shown == U' ' || shown == U'\u00A0';
-        EXPECT_EQ(kFont8x16[c] == Glyph8x16{}, blank) << std::hex << c << " shows U+" << static_cast<std::uint32_t>(shown);
+        EXPECT_EQ(kFont8x16[c] == Glyph8x16{}, blank)
+            << std::hex << c << " shows U+" << static_cast<std::uint32_t>(shown);
     }
 }
 

@@ -21,10 +21,20 @@ constexpr std::uint8_t kStartUp = 0x07, kNormal = 0x06, kHighlight = 0x60;
 std::array<std::string, 23> MenuRows(bool mouse) {
     std::array<std::string, 23> rows{};
     rows[2] = "MENU";
-    const std::vector<std::string> body{
-        "latitude = 90.0", "longitude =   0.0", "date = 1/1/89", "time = 12:00 AM", "time zone = GMT",
-        "azimuth =  0.0", "altitude = 90.0", "zoom =  1.0", "save setup", "reload setup", "plot stars", "quit", "",
-        "Note - After the stars are plotted a frame is drawn around the map."};
+    const std::vector<std::string> body{"latitude = 90.0",
+                                        "longitude =   0.0",
+                                        "date = 1/1/89",
+                                        "time = 12:00 AM",
+                                        "time zone = GMT",
+                                        "azimuth =  0.0",
+                                        "altitude = 90.0",
+                                        "zoom =  1.0",
+                                        "save setup",
+                                        "reload setup",
+                                        "plot stars",
+                                        "quit",
+                                        "",
+                                        "Note - After the stars are plotted a frame is drawn around the map."};
     for (std::size_t i = 0; i < body.size(); ++i) rows[4 + i] = body[i];
     const std::array<std::string, 4> mouseHints{
         "       Clicking the left mouse button will cause crosshairs to appear.",
@@ -167,13 +177,13 @@ TEST(Menu, SaveWritesTheFieldsAsShownAndReloadReadsTheFileBack) {
     directory.copyFixture("STARS.DAT");
     directory.copyFixture("SETUP");
     Script script;
-    script.down().enter().type("45.25").enter();           // longitude, shown as ' 45.3'
+    script.down().enter().type("45.25").enter();  // longitude, shown as ' 45.3'
     for (int i = 2; i < 9; ++i) script.down();
-    script.enter().capture("after save");                  // save setup
+    script.enter().capture("after save");  // save setup
     for (int i = 9; i > 1; --i) script.up();
-    script.enter().type("10").enter().capture("edited");   // latitude, not saved
+    script.enter().type("10").enter().capture("edited");  // latitude, not saved
     for (int i = 1; i < 10; ++i) script.down();
-    script.enter().capture("after reload");                // reload setup
+    script.enter().capture("after reload");  // reload setup
     script.down().down().enter();
     HeadlessBackend backend(script);
     ASSERT_EQ(RunIn(directory, backend).exitCode, 0);
@@ -261,14 +271,14 @@ TEST_P(MenuFileError, EndsWithTheReportBehindTheChosenItemOnTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, MenuFileError,
-    ::testing::Values(
-        FileErrorCase{"reload after SETUP went away", 3, "reload setup", 2,
-                      [](const std::filesystem::path& setup) { std::filesystem::remove(setup); }},
-        FileErrorCase{"save over a read-only SETUP", 4, "save setup", 5, [](const std::filesystem::path& setup) {
-                          std::filesystem::permissions(setup, std::filesystem::perms::owner_read |
-                                                                  std::filesystem::perms::group_read |
-                                                                  std::filesystem::perms::others_read);
-                      }}));
+    ::testing::Values(FileErrorCase{"reload after SETUP went away", 3, "reload setup", 2,
+                                    [](const std::filesystem::path& setup) { std::filesystem::remove(setup); }},
+                      FileErrorCase{"save over a read-only SETUP", 4, "save setup", 5,
+                                    [](const std::filesystem::path& setup) {
+                                        std::filesystem::permissions(setup, std::filesystem::perms::owner_read |
+                                                                                std::filesystem::perms::group_read |
+                                                                                std::filesystem::perms::others_read);
+                                    }}));
 
 }  // namespace
 }  // namespace starchart::testing

@@ -60,7 +60,7 @@ TEST(StartSettings, PlacesAreTypedAsTheSetupCountsThem) {
     for (const Case& c : std::vector<Case>{
              {"48.85", "2.35", "48.9", 48.9, "357.6", 357.6},  // Paris, east of Greenwich
              {"48.85N", "2.35E", "48.9", 48.9, "357.6", 357.6},
-             {"40.71", "-74.01", "40.7", 40.7, " 74.0", 74.01},   // New York, west
+             {"40.71", "-74.01", "40.7", 40.7, " 74.0", 74.01},  // New York, west
              {"40.71n", "74.01w", "40.7", 40.7, " 74.0", 74.01},
              {"33.87S", "151.21E", "-34.", -34, "208.8", 208.8},  // Sydney, south of the equator
              {"-90", "180", "-90.", -90, "180.0", 180},
@@ -74,7 +74,8 @@ TEST(StartSettings, PlacesAreTypedAsTheSetupCountsThem) {
         const Typed typed = TypeIn(Resolve(options));
         EXPECT_EQ(typed.fields.latitudeText.view(), c.latitudeText) << c.latitude;
         EXPECT_DOUBLE_EQ(typed.values.latitude, c.latitudeValue) << c.latitude;
-        EXPECT_EQ(typed.fields.longitudeText.view(), std::string_view(c.longitudeText) == "360.0" ? "  0.0" : c.longitudeText)
+        EXPECT_EQ(typed.fields.longitudeText.view(),
+                  std::string_view(c.longitudeText) == "360.0" ? "  0.0" : c.longitudeText)
             << c.longitude;
         EXPECT_NEAR(typed.values.longitude, c.longitudeValue, 1e-9) << c.longitude;
     }
@@ -160,11 +161,21 @@ TEST(StartSettings, BadValuesAreRefusedNamingTheOption) {
         {"--time", with([](StartOptions& o) { o.time = "2027-01-01 10:00 +01:00"; })},
         {"--time", with([](StartOptions& o) { o.time = "1949-12-31 23:59Z"; })},
         {"--time", with([](StartOptions& o) { o.time = "2050-01-01 00:00Z"; })},
-        {"--look", with([](StartOptions& o) { o.look = {"361", "10"}; })},
-        {"--look", with([](StartOptions& o) { o.look = {"-1", "10"}; })},
-        {"--look", with([](StartOptions& o) { o.look = {"180", "-5"}; })},
-        {"--look", with([](StartOptions& o) { o.look = {"180", "91"}; })},
-        {"--look", with([](StartOptions& o) { o.look = {"south", "10"}; })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"361", "10"};
+         })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"-1", "10"};
+         })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"180", "-5"};
+         })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"180", "91"};
+         })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"south", "10"};
+         })},
         {"--zoom", with([](StartOptions& o) { o.zoom = "0.05"; })},
         {"--zoom", with([](StartOptions& o) { o.zoom = "11"; })},
         {"--zoom", with([](StartOptions& o) { o.zoom = "x2"; })},

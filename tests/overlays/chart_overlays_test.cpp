@@ -46,8 +46,8 @@ TEST(Overlays, NoneAskedForDrawsTheChartAsWithoutThem) {
 TEST(Overlays, NoOverlayChangesWhichStarsAreDrawnOrTheirOrder) {
     for (const ObserverValues& values : {kOrion, Values(100, 10, 0.3), Values(251.4, 42.9, 3)}) {
         const DrawnChart plain = Draw(values, {}, false);
-        for (bool OverlaySet::*which : {&OverlaySet::lines, &OverlaySet::labels, &OverlaySet::compass,
-                                        &OverlaySet::planets}) {
+        for (bool OverlaySet::*which :
+             {&OverlaySet::lines, &OverlaySet::labels, &OverlaySet::compass, &OverlaySet::planets}) {
             ExpectSameStars(plain, Draw(values, Only(which)));
         }
         ExpectSameStars(plain, Draw(values, kAll));
@@ -118,9 +118,9 @@ TEST(LabelLayout, NoLabelOverlapsAnotherOrWhatIsKeptClearAndStarsAreAvoidedWhere
         int x, y;
     };
     const Case cases[] = {
-        {{{98, 98}, {110, 100}}, {}, true, 110, 100},   // the first would cover the kept box
-        {{{112, 101}, {10, 10}}, {}, true, 10, 10},     // the first would overlap the label before
-        {{{300, 20}, {1, 145}, {40, 40}}, {}, true, 40, 40},  // the right edge and the bottom are out
+        {{{98, 98}, {110, 100}}, {}, true, 110, 100},              // the first would cover the kept box
+        {{{112, 101}, {10, 10}}, {}, true, 10, 10},                // the first would overlap the label before
+        {{{300, 20}, {1, 145}, {40, 40}}, {}, true, 40, 40},       // the right edge and the bottom are out
         {{{60, 60}, {60, 80}}, {{62, 62, 62, 62}}, true, 60, 80},  // a star avoided
         {{{60, 120}}, {{62, 122, 62, 122}}, true, 60, 120},        // ... unless no corner can
         {{{101, 99}, {14, 12}}, {}, false, 0, 0},

@@ -39,7 +39,8 @@ TEST(ConstellationFigures, ABrokenLineIsNamed) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"name Ori Orion\nline Ori ALPORI 0.5 88.8 +7.4 BETORI 0.2 78.6\n", "figures line 2: neither a name nor a line"},
+        {"name Ori Orion\nline Ori ALPORI 0.5 88.8 +7.4 BETORI 0.2 78.6\n",
+         "figures line 2: neither a name nor a line"},
         {"line Ori ALPORI 0.5 88.8 +7.4 BETORI 0.2 78.6 -8.2\n", "figures line 1: no name line before for Ori"},
         {"# a comment\nname Ori Orion\nline Ori ALPORI bright 88.8 +7.4 BETORI 0.2 78.6 -8.2\n",
          "figures line 3: not a number: bright"},
@@ -55,8 +56,8 @@ TEST(ConstellationFigures, ABrokenLineIsNamed) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
-    const ConstellationFigures two =
-        ParseConstellationFigures("name CVn Canes Venatici\nline CVn ALPCVN 2.9 194.0 +38.3 BETCVN 4.3 188.4 +41.4");
+    const ConstellationFigures two = ParseConstellationFigures(
+        "name CVn Canes Venatici\nline CVn ALPCVN 2.9 194.0 +38.3 BETCVN 4.3 188.4 +41.4");
     ASSERT_EQ(two.lines.size(), 1u);
     EXPECT_EQ(two.constellations[0].name, "Canes Venatici");
     EXPECT_EQ(two.lines[0].ends[1].code, "BETCVN");

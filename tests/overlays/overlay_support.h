@@ -15,8 +15,8 @@
 namespace starchart::testing {
 
 inline const StarTable& BundledStars() {
-    static const StarTable stars =
-        ReadStarCatalogueFile(std::filesystem::path(STARCHART_SOURCE_DIR) / "data" / "STARS.DAT");
+    static const StarTable stars = ReadStarCatalogueFile(std::filesystem::path(STARCHART_SOURCE_DIR) / "data" /
+                                                         "STARS.DAT");
     return stars;
 }
 

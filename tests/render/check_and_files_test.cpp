@@ -10,23 +10,21 @@
 namespace starchart::testing {
 namespace {
 
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(RenderCheck, ReportsEveryRecordReadOtherwiseThanItSeemsByLine) {
     WorkDirectory directory;
     Write(directory.path() / "STARS.DAT",
-          "ALPORI 05552+0724  0.5  1.85\r\n"   // 1: as it should be
-          "BETXYZ 05145-0812  0.1 -0.03 x\r\n" // 2: text past column 28, unknown constellation
-          "\r\n"                               // 3: an empty line
-          "GAMORI 05251+0621 1.6 -0.22\r\n"    // 4: shifted a column
-          "DELORI 0532x+0018  2.2  0.22\r\n"   // 5: a group that is no number
-          "EPSORI 05362-0112  -.7  0.19\r\n"   // 6: a sign in the magnitude's group
-          "ZETORI 0540\r\n"                    // 7: stops early
-          "ETAORI 05245-0224  3.4  0.17\n"     // 8: a line feed alone joins the next line
+          "ALPORI 05552+0724  0.5  1.85\r\n"    // 1: as it should be
+          "BETXYZ 05145-0812  0.1 -0.03 x\r\n"  // 2: text past column 28, unknown constellation
+          "\r\n"                                // 3: an empty line
+          "GAMORI 05251+0621 1.6 -0.22\r\n"     // 4: shifted a column
+          "DELORI 0532x+0018  2.2  0.22\r\n"    // 5: a group that is no number
+          "EPSORI 05362-0112  -.7  0.19\r\n"    // 6: a sign in the magnitude's group
+          "ZETORI 0540\r\n"                     // 7: stops early
+          "ETAORI 05245-0224  3.4  0.17\n"      // 8: a line feed alone joins the next line
           "THEORI 05353-0523  4.0  0.02\r\n"
-          "IOTORI 05355-0555  2.8 -0.24\x1a"   // 9: a Ctrl-Z before the end
+          "IOTORI 05355-0555  2.8 -0.24\x1a"  // 9: a Ctrl-Z before the end
           "KAPORI 05478-0940  2.1 -0.17\r\n");
     Write(directory.path() / "SETUP", "40.25\r\nabc\r\n2/30/27\r\n12:30\r\nEST\r\n400\r\n45.0\r\n");
     const Outcome run = Render(directory, "--check");
@@ -91,7 +89,8 @@ TEST(RenderFiles, StarsAndSetupMayLieElsewhere) {
     fs::rename(directory.path() / "SETUP", directory.path() / "elsewhere" / "orion.setup");
     const Outcome run = Render(directory, "--stars elsewhere/orion.dat --setup elsewhere/orion.setup --print-setup");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), ReadBytes(directory.path() / "elsewhere" / "orion.setup").substr(0, 4));
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+              ReadBytes(directory.path() / "elsewhere" / "orion.setup").substr(0, 4));
 
     const Outcome missing = Render(directory, "--stars elsewhere/none.dat --print-setup");
     EXPECT_EQ(missing.exitCode, 2);

@@ -33,8 +33,8 @@ struct Outcome {
 // files beside the work directory so they are not among its files.
 inline Outcome Render(const WorkDirectory& directory, const std::string& arguments) {
     const fs::path out = directory.path().string() + ".out", err = directory.path().string() + ".err";
-    const std::string command = "cd '" + directory.path().string() + "' && '" STARCHART_RENDER_BINARY "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + directory.path().string() + "' && '" STARCHART_RENDER_BINARY "' " + arguments +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Outcome run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -67,7 +67,8 @@ bool ReadIndexedPng(std::FILE* file, IndexedImage& image) {
     png_set_packing(png);
     png_read_update_info(png, info);
     image.indices.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (png_uint_32 row = 0; row < image.height; ++row) png_read_row(png, image.indices.data() + row * image.width, nullptr);
+    for (png_uint_32 row = 0; row < image.height; ++row)
+        png_read_row(png, image.indices.data() + row * image.width, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -139,7 +140,8 @@ TEST(Render, ScalesToTheScreensShapeSharply) {
         const int pageRow = static_cast<int>((y * 2 + 1) * 200 / (2 * image.height));
         ++rowsOfPageRow[pageRow];
         for (png_uint_32 x = 0; x < image.width; ++x) {
-            ASSERT_EQ(image.indices[y * image.width + x], chart.machine.video.page[pageRow * 320 + x / 3]) << x << "," << y;
+            ASSERT_EQ(image.indices[y * image.width + x], chart.machine.video.page[pageRow * 320 + x / 3])
+                << x << "," << y;
         }
     }
     for (int count : rowsOfPageRow) EXPECT_TRUE(count == 3 || count == 4);
@@ -219,7 +221,8 @@ TEST(Render, AnUnwritablePictureGivesTheRunTimeErrorReport) {
     directory.copyChartFixture("orion");
     Outcome run = Render(directory, "--out no/such/dir/chart.png");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err, "Runtime error 003 at 0009:0020.\nstarchart-render: no/such/dir/chart.png: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "Runtime error 003 at 0009:0020.\nstarchart-render: no/such/dir/chart.png: No such file or directory\n");
     fs::create_directory(directory.path() / "chart.png");
     run = Render(directory, "--table chart.png");
     EXPECT_EQ(run.exitCode, 5);
@@ -281,8 +284,7 @@ TEST(Render, PrintsCodesAsTheScreenShowsThem) {
 
     const Outcome identified = Render(directory, "--identify 163 63");
     ASSERT_EQ(identified.exitCode, 0) << identified.err;
-    EXPECT_EQ(identified.out,
-              "Constellation not found.\n\nThe selected star is \u2190[2 J\u25CB\\\n");
+    EXPECT_EQ(identified.out, "Constellation not found.\n\nThe selected star is \u2190[2 J\u25CB\\\n");
     const Outcome table = Render(directory, "--table -");
     ASSERT_EQ(table.exitCode, 0) << table.err;
     EXPECT_NE(table.out.find("\t\u2190[2J\u25CB\\\\\t"), std::string::npos) << table.out;
@@ -329,8 +331,9 @@ TEST(Render, RunningOutOfMemoryIsAHeapOverflow) {
         ::close(fifo);
     });
     const fs::path err = directory.path().string() + ".err";
-    const std::string command = "cd '" + directory.path().string() + "' && ulimit -v 393216 && '" STARCHART_RENDER_BINARY
-                                "' --table t.tsv 2>'" + err.string() + "'";
+    const std::string command = "cd '" + directory.path().string() +
+                                "' && ulimit -v 393216 && '" STARCHART_RENDER_BINARY "' --table t.tsv 2>'" +
+                                err.string() + "'";
     const int status = std::system(command.c_str());
     done = true;
     // A feeder still waiting for a reader (the program never opened the FIFO) gets one.
@@ -379,7 +382,8 @@ TEST(Render, DrawsOverlaysOnRequestAndIdentifiesTheBodies) {
     const struct {
         const char* options;
         OverlaySet set;
-    } cases[] = {{"", {}}, {"--lines --labels", {true, true, false, false}},
+    } cases[] = {{"", {}},
+                 {"--lines --labels", {true, true, false, false}},
                  {"--compass --planets", {false, false, true, true}}};
     std::vector<GraphicsPage> pages;
     for (const auto& c : cases) {

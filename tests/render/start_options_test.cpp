@@ -42,20 +42,41 @@ struct Case {
 
 TEST_F(BundledSky, PlacesTimesAndStarsSetTheFieldsAndCentreTheStar) {
     const std::vector<Case> cases = {
-        {"east of Greenwich, in winter", "--place Paris --time '2027-01-15 21:00' --find Betelgeuse",
-         {"48.9", "357.7", "1/15/27", "08:00 PM", "GMT"}, "ALPORI", 0.5},
-        {"west of Greenwich, summer time", "--place 'New York' --time '2027-07-04 22:00' --find Vega",
-         {"40.8", " 74.0", "7/4/27", "10:00 PM", "EDT"}, "ALPLYR", 0.5},
-        {"west of Greenwich, winter time", "--place 'New York' --time '2027-01-15 21:00' --find 'alpha cma'",
-         {"40.8", " 74.0", "1/15/27", "09:00 PM", "EST"}, "ALPCMA", 0.5},
-        {"south, across midnight and the year's end", "--place Sydney --time '2027-01-01 00:30' --find Canopus",
-         {"-34.", "208.8", "12/31/26", "01:30 PM", "GMT"}, "ALPCAR", 0.5},
-        {"south, by coordinates and an offset", "--lat 33.87S --lon 151.21E --time 2027-01-01T00:30+11:00 --find ALPCAR --zoom 2",
-         {"-34.", "208.8", "12/31/26", "01:30 PM", "GMT"}, "ALPCAR", 2},
-        {"far east, back across midnight", "--place Tokyo --time '2027-03-01 05:00' --find Arcturus --zoom 4",
-         {"35.7", "220.2", "2/28/27", "08:00 PM", "GMT"}, "ALPBOO", 4},
-        {"a namesake chosen by its country", "--place 'London, Canada' --time '2027-01-15 21:00' --find Capella",
-         {"43.0", " 81.3", "1/15/27", "09:00 PM", "EST"}, "ALPAUR", 0.5},
+        {"east of Greenwich, in winter",
+         "--place Paris --time '2027-01-15 21:00' --find Betelgeuse",
+         {"48.9", "357.7", "1/15/27", "08:00 PM", "GMT"},
+         "ALPORI",
+         0.5},
+        {"west of Greenwich, summer time",
+         "--place 'New York' --time '2027-07-04 22:00' --find Vega",
+         {"40.8", " 74.0", "7/4/27", "10:00 PM", "EDT"},
+         "ALPLYR",
+         0.5},
+        {"west of Greenwich, winter time",
+         "--place 'New York' --time '2027-01-15 21:00' --find 'alpha cma'",
+         {"40.8", " 74.0", "1/15/27", "09:00 PM", "EST"},
+         "ALPCMA",
+         0.5},
+        {"south, across midnight and the year's end",
+         "--place Sydney --time '2027-01-01 00:30' --find Canopus",
+         {"-34.", "208.8", "12/31/26", "01:30 PM", "GMT"},
+         "ALPCAR",
+         0.5},
+        {"south, by coordinates and an offset",
+         "--lat 33.87S --lon 151.21E --time 2027-01-01T00:30+11:00 --find ALPCAR --zoom 2",
+         {"-34.", "208.8", "12/31/26", "01:30 PM", "GMT"},
+         "ALPCAR",
+         2},
+        {"far east, back across midnight",
+         "--place Tokyo --time '2027-03-01 05:00' --find Arcturus --zoom 4",
+         {"35.7", "220.2", "2/28/27", "08:00 PM", "GMT"},
+         "ALPBOO",
+         4},
+        {"a namesake chosen by its country",
+         "--place 'London, Canada' --time '2027-01-15 21:00' --find Capella",
+         {"43.0", " 81.3", "1/15/27", "09:00 PM", "EST"},
+         "ALPAUR",
+         0.5},
     };
     for (const Case& c : cases) {
         const Outcome run = Render(directory, std::string(c.options) + " --print-setup --table plotted.tsv");
@@ -87,7 +108,8 @@ TEST_F(BundledSky, PlacesTimesAndStarsSetTheFieldsAndCentreTheStar) {
 }
 
 TEST_F(BundledSky, TheStarAtTheCentreIsTheOneAskedFor) {
-    const Outcome run = Render(directory, "--place Paris --time '2027-01-15 21:00' --find betelgeuse --identify 159 99");
+    const Outcome run = Render(directory,
+                               "--place Paris --time '2027-01-15 21:00' --find betelgeuse --identify 159 99");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Betelgeuse (Alpha Orionis)"), std::string::npos) << run.out;
 }

@@ -20,7 +20,8 @@ using std::chrono::milliseconds;
 
 std::string RowText(const VideoMemory& video, int row) {
     std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text.push_back(static_cast<char>(video.cell(column, row).character));
+    for (int column = 1; column <= kTextColumns; ++column)
+        text.push_back(static_cast<char>(video.cell(column, row).character));
     return text;
 }
 
@@ -114,7 +115,8 @@ TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
     std::vector<Step> steps = {
         {"the menu",
          [](const VideoMemory& v) {
-             return v.mode == VideoMode::Text && RowText(v, 2).substr(38, 4) == "MENU" && v.cell(1, 4).attribute == 0x60;
+             return v.mode == VideoMode::Text && RowText(v, 2).substr(38, 4) == "MENU" &&
+                    v.cell(1, 4).attribute == 0x60;
          },
          [&w](const VideoMemory&) {
              const ScreenImage shown = w.readRenderedPixels();
@@ -133,11 +135,14 @@ TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
          [](const VideoMemory& v) { return StartsWith(RowText(v, 4), "latitude (NN.N) = ") && v.awaitingTypedInput; },
          [&w](const VideoMemory&) { PushText(w, "89.9"); }},
         {"the typed latitude with the cursor after it",
-         [](const VideoMemory& v) { return StartsWith(RowText(v, 4), "latitude (NN.N) = 89.9") && v.cursorColumn == 23; },
+         [](const VideoMemory& v) {
+             return StartsWith(RowText(v, 4), "latitude (NN.N) = 89.9") && v.cursorColumn == 23;
+         },
          [&w](const VideoMemory&) {
              // The cursor blinks: it shows as soon as the cursor moves.
              const ScreenImage shown = w.readRenderedPixels();
-             EXPECT_GT(ColoursShown(shown, 640, 400, 22 * 8 + 1, 3 * 16 + 13, 22 * 8 + 7, 3 * 16 + 15).count(kBrown), 0u);
+             EXPECT_GT(ColoursShown(shown, 640, 400, 22 * 8 + 1, 3 * 16 + 13, 22 * 8 + 7, 3 * 16 + 15).count(kBrown),
+                       0u);
              EXPECT_EQ(MostCommon(CellColoursShown(shown, 19, 4)), kBrown);  // the echo, black on brown
              PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);
          }},
@@ -162,7 +167,8 @@ TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
              const SDL_Point at = WindowPointOfPixel(w, 200, 60);
              PushMotion(w, at.x, at.y);
          }},
-        {"the cross following the mouse", [](const VideoMemory& v) { return CrossAt(v, 200, 60) && !CrossAt(v, 160, 100); },
+        {"the cross following the mouse",
+         [](const VideoMemory& v) { return CrossAt(v, 200, 60) && !CrossAt(v, 160, 100); },
          [&](const VideoMemory&) {
              EXPECT_GT(ColoursAround(w, 200, 60)[kGreen], 0);
              EXPECT_EQ(ColoursAround(w, 160, 100).count(kGreen), 0u);
@@ -186,7 +192,8 @@ TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
         {"the chart again, as it was",
          [&chart](const VideoMemory& v) { return v.mode == VideoMode::Graphics && v.page == chart; },
          [&w](const VideoMemory&) { PushText(w, "M"); }},
-        {"the menu on plot stars", [](const VideoMemory& v) { return v.mode == VideoMode::Text && v.cell(1, 14).attribute == 0x60; },
+        {"the menu on plot stars",
+         [](const VideoMemory& v) { return v.mode == VideoMode::Text && v.cell(1, 14).attribute == 0x60; },
          [&w](const VideoMemory&) {
              PushKey(w, SDL_SCANCODE_DOWN, SDLK_DOWN);
              PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);  // "quit"

@@ -26,7 +26,8 @@ ProgramRun Start(const std::string& command) {
 }
 
 TEST(StarchartProgram, WithoutDisplayOrTerminalSaysWhatItNeeds) {
-    const ProgramRun run = Start("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" STARCHART_PROGRAM "' </dev/null");
+    const ProgramRun run = Start("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" STARCHART_PROGRAM
+                                 "' </dev/null");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("needs a display"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("no display could be opened"), std::string::npos) << run.output;

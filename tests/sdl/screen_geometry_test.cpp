@@ -11,12 +11,11 @@ TEST(FitScreenArea, KeepsFourByThreeWithBarsOnTheLongSides) {
         PixelRect area;
     };
     const Case cases[] = {
-        {960, 720, {0, 0, 960, 720}},       // exactly 4:3: no bars
+        {960, 720, {0, 0, 960, 720}},        // exactly 4:3: no bars
         {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
         {800, 1000, {0, 200, 800, 600}},     // tall: bars above and below
         {1000, 700, {33, 0, 933, 700}},      // odd sizes: centred, rounded
-        {321, 240, {0, 0, 320, 240}},
-        {0, 480, {0, 0, 0, 0}},
+        {321, 240, {0, 0, 320, 240}},       {0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FitScreenArea(c.width, c.height), c.area) << c.width << "x" << c.height;
@@ -50,17 +49,16 @@ TEST(MapPointerToDriverUnits, CornersBarsAndOutsideClampToTheScreen) {
         DriverPosition expected;
     };
     const Case cases[] = {
-        {240, 0, {0, 0}},                // top left corner of the screen
-        {1679, 1079, {1279, 199}},       // bottom right corner
-        {1679, 0, {1279, 0}},            // top right
-        {240, 1079, {0, 199}},           // bottom left
-        {100, 500, {0, 92}},             // over the left bar
-        {1900, 500, {1279, 92}},         // over the right bar
-        {-50, -50, {0, 0}},              // outside the window
-        {5000, 5000, {1279, 199}},
-        {240 + 720, 540, {640, 100}},    // the centre: column 160, row 100
-        {240 + 3, 4, {3, 0}},            // 4.5 window pixels make one column, 5.4 one row:
-        {240 + 4, 5, {4, 1}},            // pixels count at their centres
+        {240, 0, {0, 0}},                                         // top left corner of the screen
+        {1679, 1079, {1279, 199}},                                // bottom right corner
+        {1679, 0, {1279, 0}},                                     // top right
+        {240, 1079, {0, 199}},                                    // bottom left
+        {100, 500, {0, 92}},                                      // over the left bar
+        {1900, 500, {1279, 92}},                                  // over the right bar
+        {-50, -50, {0, 0}},                                       // outside the window
+        {5000, 5000, {1279, 199}}, {240 + 720, 540, {640, 100}},  // the centre: column 160, row 100
+        {240 + 3, 4, {3, 0}},                                     // 4.5 window pixels make one column, 5.4 one row:
+        {240 + 4, 5, {4, 1}},                                     // pixels count at their centres
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MapPointerToDriverUnits(c.x, c.y, area), c.expected) << c.x << "," << c.y;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "machine/graphics.h"
 #include "host/sdl/screenshot.h"
+#include "machine/graphics.h"
 
 namespace starchart {
 namespace {

@@ -82,7 +82,8 @@ inline void PushButton(const SdlWindowBackend& window, std::uint8_t button, bool
 // The window position of the centre of screen pixel (x, y) of the 320x200 page.
 inline SDL_Point WindowPointOfPixel(const SdlWindowBackend& window, int x, int y) {
     const PixelRect area = window.screenAreaInWindow();
-    return {area.x + static_cast<int>((x + 0.5) * area.width / 320), area.y + static_cast<int>((y + 0.5) * area.height / 200)};
+    return {area.x + static_cast<int>((x + 0.5) * area.width / 320),
+            area.y + static_cast<int>((y + 0.5) * area.height / 200)};
 }
 
 // How often each colour appears in the window area that shows screen pixels

@@ -213,7 +213,7 @@ TEST_F(SdlWindow, MouseButtonsAreBitsZeroToTwo) {
         bool down;
         std::uint16_t buttons;
     } steps[] = {
-        {SDL_BUTTON_LEFT, true, 1}, {SDL_BUTTON_RIGHT, true, 3}, {SDL_BUTTON_MIDDLE, true, 7},
+        {SDL_BUTTON_LEFT, true, 1},  {SDL_BUTTON_RIGHT, true, 3},  {SDL_BUTTON_MIDDLE, true, 7},
         {SDL_BUTTON_LEFT, false, 6}, {SDL_BUTTON_RIGHT, false, 4}, {SDL_BUTTON_MIDDLE, false, 0},
     };
     for (const auto& step : steps) PushButton(*window, step.button, step.down, centre.x, centre.y);
@@ -252,8 +252,8 @@ TEST_F(SdlWindow, MousePositionIsInDriverUnitsWithTheBarsClamped) {
         int x, y;
         std::int16_t horizontal, vertical;
     } points[] = {
-        {200, 0, 0, 0},        {1399, 899, 1279, 199}, {1399, 0, 1279, 0}, {200, 899, 0, 199},
-        {50, 450, 0, 100},     {1550, 450, 1279, 100},  {800, 450, 640, 100},
+        {200, 0, 0, 0},    {1399, 899, 1279, 199}, {1399, 0, 1279, 0},   {200, 899, 0, 199},
+        {50, 450, 0, 100}, {1550, 450, 1279, 100}, {800, 450, 640, 100},
     };
     for (const auto& p : points) {
         PushMotion(*window, p.x, p.y);

@@ -36,26 +36,21 @@ void CheckNumericCases(const NumericField& field, const std::vector<NumericCase>
     }
 }
 
-const NumericField kLatitude{
-    NormaliseLatitude, [](SetupFields& f, std::string_view t) { f.latitudeText = t; },
-    [](const SetupFields& f) { return f.latitudeText.view(); },
-    [](const ObserverValues& v) { return v.latitude; }};
-const NumericField kLongitude{
-    NormaliseLongitude, [](SetupFields& f, std::string_view t) { f.longitudeText = t; },
-    [](const SetupFields& f) { return f.longitudeText.view(); },
-    [](const ObserverValues& v) { return v.longitude; }};
-const NumericField kAzimuth{
-    NormaliseAzimuth, [](SetupFields& f, std::string_view t) { f.azimuthText = t; },
-    [](const SetupFields& f) { return f.azimuthText.view(); },
-    [](const ObserverValues& v) { return v.azimuth; }};
-const NumericField kAltitude{
-    NormaliseAltitude, [](SetupFields& f, std::string_view t) { f.altitudeText = t; },
-    [](const SetupFields& f) { return f.altitudeText.view(); },
-    [](const ObserverValues& v) { return v.altitude; }};
-const NumericField kZoom{
-    NormaliseZoom, [](SetupFields& f, std::string_view t) { f.zoomText = t; },
-    [](const SetupFields& f) { return f.zoomText.view(); },
-    [](const ObserverValues& v) { return v.zoom; }};
+const NumericField kLatitude{NormaliseLatitude, [](SetupFields& f, std::string_view t) { f.latitudeText = t; },
+                             [](const SetupFields& f) { return f.latitudeText.view(); },
+                             [](const ObserverValues& v) { return v.latitude; }};
+const NumericField kLongitude{NormaliseLongitude, [](SetupFields& f, std::string_view t) { f.longitudeText = t; },
+                              [](const SetupFields& f) { return f.longitudeText.view(); },
+                              [](const ObserverValues& v) { return v.longitude; }};
+const NumericField kAzimuth{NormaliseAzimuth, [](SetupFields& f, std::string_view t) { f.azimuthText = t; },
+                            [](const SetupFields& f) { return f.azimuthText.view(); },
+                            [](const ObserverValues& v) { return v.azimuth; }};
+const NumericField kAltitude{NormaliseAltitude, [](SetupFields& f, std::string_view t) { f.altitudeText = t; },
+                             [](const SetupFields& f) { return f.altitudeText.view(); },
+                             [](const ObserverValues& v) { return v.altitude; }};
+const NumericField kZoom{NormaliseZoom, [](SetupFields& f, std::string_view t) { f.zoomText = t; },
+                         [](const SetupFields& f) { return f.zoomText.view(); },
+                         [](const ObserverValues& v) { return v.zoom; }};
 
 TEST(NormaliseLatitude, PullsToTheLimitsAndWritesWidthFour) {
     CheckNumericCases(kLatitude, {
@@ -189,7 +184,7 @@ TEST(NormaliseTime, ReadsTheTwelveHourClockIntoTheTwentyFourHourOne) {
         {"12:00 PM", "12:00 PM", 12, 0},
         {"1:30 PM", "01:30 PM", 13, 30},
         {"11:59 AM", "11:59 AM", 11, 59},
-        {"6:00", "06:00 AM", 6, 0},  // no marker: 0 to 6 is morning
+        {"6:00", "06:00 AM", 6, 0},   // no marker: 0 to 6 is morning
         {"7:00", "07:00 PM", 19, 0},  // 7 to 11 is evening
         {"13:00", "12:00 AM", 0, 0},
         {"11:60 PM", "11:59 PM", 23, 59},
@@ -199,7 +194,7 @@ TEST(NormaliseTime, ReadsTheTwelveHourClockIntoTheTwentyFourHourOne) {
         {" 5:30 PM", "05:00 AM", 5, 0},  // the blank in front ends the minutes at once
         {"-1:00 AM", "12:00 AM", -1, 0},
         {"", "12:00 AM", 0, 0},
-        {"0:30 PM", "12:30 PM", 12, 30},   // hour 0 in the afternoon is noon
+        {"0:30 PM", "12:30 PM", 12, 30},    // hour 0 in the afternoon is noon
         {"12:30 PMX", "12:30 PM", 12, 30},  // arrives as '12:30 PM'
         {"11:30 P", "11:30 PM", 23, 30},    // a one-letter marker is none; 11 is evening
         {"6: 5 AM", "06:00 AM", 6, 0},      // the blank ends the minutes; marker '5 '
@@ -230,13 +225,11 @@ TEST(NormaliseTimeZone, SetsTheOffsetFromTheFirstLetterAndLabelsTheOffset) {
         std::string text;
     };
     const std::vector<ZoneCase> cases = {
-        {5, "EST", 5, "EST"}, {5, "EDT", 4, "EDT"}, {5, "PST", 8, "PST"}, {5, "PDT", 7, "PDT"},
-        {5, "AST", 4, "AST"}, {5, "ADT", 3, "ADT"}, {5, "CST", 6, "CST"}, {5, "CDT", 5, "CDT"},
-        {5, "MST", 7, "MST"}, {5, "MDT", 6, "MDT"}, {5, "G", 0, "GMT"},   {5, "GDT", -1, "GMT"},
-        {5, "est", 5, "EST"}, {5, "gmt", 5, "EST"}, {5, "X", 5, "EST"},   {5, "", 5, "EST"},
-        {5, "XD", 4, "EDT"},  {3, "X", 3, "GMT"},   {0, "X", 0, "GMT"},   {8, "XD", 7, "PDT"},
-        {-1, "", -1, "GMT"},  {9, "Z", 9, "GMT"},
-        {9, "ZD", 8, "GMT"},  // 8 has no daylight label
+        {5, "EST", 5, "EST"}, {5, "EDT", 4, "EDT"},  {5, "PST", 8, "PST"}, {5, "PDT", 7, "PDT"}, {5, "AST", 4, "AST"},
+        {5, "ADT", 3, "ADT"}, {5, "CST", 6, "CST"},  {5, "CDT", 5, "CDT"}, {5, "MST", 7, "MST"}, {5, "MDT", 6, "MDT"},
+        {5, "G", 0, "GMT"},   {5, "GDT", -1, "GMT"}, {5, "est", 5, "EST"}, {5, "gmt", 5, "EST"}, {5, "X", 5, "EST"},
+        {5, "", 5, "EST"},    {5, "XD", 4, "EDT"},   {3, "X", 3, "GMT"},   {0, "X", 0, "GMT"},   {8, "XD", 7, "PDT"},
+        {-1, "", -1, "GMT"},  {9, "Z", 9, "GMT"},    {9, "ZD", 8, "GMT"},  // 8 has no daylight label
     };
     for (const ZoneCase& c : cases) {
         SCOPED_TRACE("typed '" + c.typed + "' with zoneHours " + std::to_string(c.before));
@@ -330,7 +323,7 @@ TEST(NormaliseAllFields, NormalisesEveryFieldAndKeepsTheOffsetInForce) {
 // Canonical texts come back unchanged, except for the few the normalisers cannot keep.
 TEST(NormaliseAllFields, CanonicalTextsAreStableExceptTheKnownCases) {
     SetupFields fields;
-    fields.latitudeText = "-.04";   // '-0.0', which reads as 0 the next time: ' 0.0'
+    fields.latitudeText = "-.04";    // '-0.0', which reads as 0 the next time: ' 0.0'
     fields.longitudeText = "45.25";  // ' 45.3', then 45.3
     fields.dateText = "12/25/88";
     fields.timeText = "07:05 PM";

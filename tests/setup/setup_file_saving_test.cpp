@@ -16,8 +16,8 @@
 namespace starchart {
 namespace {
 
-SetupFields Typed(const char* latitude, const char* longitude, const char* date, const char* time,
-                  const char* zone, const char* azimuth, const char* altitude, const char* zoom) {
+SetupFields Typed(const char* latitude, const char* longitude, const char* date, const char* time, const char* zone,
+                  const char* azimuth, const char* altitude, const char* zoom) {
     SetupFields fields;
     fields.latitudeText = latitude;
     fields.longitudeText = longitude;
@@ -84,8 +84,7 @@ TEST(SaveSetup, ReloadGivesTheRoundedValuesAndDropsANegativeZero) {
     EXPECT_EQ(values.zoneHours, -1);
 
     SaveSetup(directory / "SETUP", fields);
-    EXPECT_EQ(directory.read("SETUP"),
-              "-0.0\r\n 45.3\r\n1/1/88\r\n01:00 PM\r\nGMT\r\n45.3\r\n 1.3\r\n 1.3\r\n");
+    EXPECT_EQ(directory.read("SETUP"), "-0.0\r\n 45.3\r\n1/1/88\r\n01:00 PM\r\nGMT\r\n45.3\r\n 1.3\r\n 1.3\r\n");
 
     SetupFields reloaded;
     ObserverValues reloadedValues;

@@ -17,7 +17,7 @@ double SeparationArcmin(double ra1, double dec1, double ra2, double dec2) {
 }
 
 ObserverValues Observer(double latitude, double longitude, int month, int day, int year, int hour, int minute,
-                     int zone) {
+                        int zone) {
     ObserverValues v;
     v.latitude = latitude;
     v.longitude = longitude;
@@ -77,23 +77,41 @@ struct Instance {
 
 const std::vector<Instance>& Instances() {
     static const std::vector<Instance> instances{
-        {Observer(40.0, 75.2, 1, 15, 27, 21, 0, 5), 70.09174, 0.5255,
-         {{Body::Sun, 297.67195, -21.00406}, {Body::Moon, 24.11527, 15.00724},
-          {Body::Mercury, 307.62983, -21.07330}, {Body::Venus, 248.10137, -18.69728},
-          {Body::Mars, 163.21368, 11.24574}, {Body::Jupiter, 147.81346, 14.04983},
-          {Body::Saturn, 9.30198, 1.40127}, {Body::Uranus, 59.85049, 20.40966},
+        {Observer(40.0, 75.2, 1, 15, 27, 21, 0, 5),
+         70.09174,
+         0.5255,
+         {{Body::Sun, 297.67195, -21.00406},
+          {Body::Moon, 24.11527, 15.00724},
+          {Body::Mercury, 307.62983, -21.07330},
+          {Body::Venus, 248.10137, -18.69728},
+          {Body::Mars, 163.21368, 11.24574},
+          {Body::Jupiter, 147.81346, 14.04983},
+          {Body::Saturn, 9.30198, 1.40127},
+          {Body::Uranus, 59.85049, 20.40966},
           {Body::Neptune, 2.33098, -0.48045}}},
-        {Observer(-33.9, 341.6, 6, 30, 89, 16, 45, -2), 158.29534, 0.0859,
-         {{Body::Sun, 99.55130, 23.15377}, {Body::Moon, 61.25002, 26.58092},
-          {Body::Mercury, 79.53367, 21.71147}, {Body::Venus, 124.20393, 21.32444},
-          {Body::Mars, 131.50215, 19.27665}, {Body::Jupiter, 82.82750, 22.90430},
-          {Body::Saturn, 281.65311, -22.38377}, {Body::Uranus, 273.41416, -23.67733},
+        {Observer(-33.9, 341.6, 6, 30, 89, 16, 45, -2),
+         158.29534,
+         0.0859,
+         {{Body::Sun, 99.55130, 23.15377},
+          {Body::Moon, 61.25002, 26.58092},
+          {Body::Mercury, 79.53367, 21.71147},
+          {Body::Venus, 124.20393, 21.32444},
+          {Body::Mars, 131.50215, 19.27665},
+          {Body::Jupiter, 82.82750, 22.90430},
+          {Body::Saturn, 281.65311, -22.38377},
+          {Body::Uranus, 273.41416, -23.67733},
           {Body::Neptune, 281.94730, -22.04931}}},
-        {Observer(64.1, 21.9, 11, 3, 41, 22, 10, 1), 9.17938, 0.7701,
-         {{Body::Sun, 219.46933, -15.40766}, {Body::Moon, 347.25337, -10.84852},
-          {Body::Mercury, 208.51644, -9.96752}, {Body::Venus, 206.14835, -9.32115},
-          {Body::Mars, 136.21404, 18.40104}, {Body::Jupiter, 220.00545, -14.58513},
-          {Body::Saturn, 207.87322, -9.04439}, {Body::Uranus, 135.30206, 17.62019},
+        {Observer(64.1, 21.9, 11, 3, 41, 22, 10, 1),
+         9.17938,
+         0.7701,
+         {{Body::Sun, 219.46933, -15.40766},
+          {Body::Moon, 347.25337, -10.84852},
+          {Body::Mercury, 208.51644, -9.96752},
+          {Body::Venus, 206.14835, -9.32115},
+          {Body::Mars, 136.21404, 18.40104},
+          {Body::Jupiter, 220.00545, -14.58513},
+          {Body::Saturn, 207.87322, -9.04439},
+          {Body::Uranus, 135.30206, 17.62019},
           {Body::Neptune, 34.83019, 11.98217}}},
     };
     return instances;

@@ -185,10 +185,11 @@ TEST(ChartSoak, TenThousandCyclesShowTheSameChartsAndKeepTheMemoryFlat) {
     const auto& end = backend.sampledAtTheEnd();
     const long long residentGrowth = static_cast<long long>(end.resident) - static_cast<long long>(start.resident);
     const long long allocatedGrowth = static_cast<long long>(end.allocated) - static_cast<long long>(start.allocated);
-    std::printf("[ figures  ] %d cycles: resident %zu KB at cycle %d, %zu KB at the end; "
-                "allocated %zu KB, then %zu KB\n",
-                backend.cycles(), start.resident / 1024, backend.sampleCycle(), end.resident / 1024,
-                start.allocated / 1024, end.allocated / 1024);
+    std::printf(
+        "[ figures  ] %d cycles: resident %zu KB at cycle %d, %zu KB at the end; "
+        "allocated %zu KB, then %zu KB\n",
+        backend.cycles(), start.resident / 1024, backend.sampleCycle(), end.resident / 1024, start.allocated / 1024,
+        end.allocated / 1024);
     // A byte kept per cycle would show as ten kilobytes here.
     EXPECT_LE(allocatedGrowth, 4 * 1024) << "the program holds more at the end than at cycle " << backend.sampleCycle();
     EXPECT_LE(residentGrowth, 1024 * 1024) << "the resident set grew";

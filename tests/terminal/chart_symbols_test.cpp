@@ -65,13 +65,13 @@ TEST(ChartArea, KeepsTheChartsShapeCentred) {
 
 TEST(ChartArea, MapsMouseCellsOntoChartPixels) {
     const ChartArea area{6, 0, 67, 25};
-    EXPECT_EQ(ChartPixelAtCell(area, 7, 1).x, 2);          // the first cell's centre
+    EXPECT_EQ(ChartPixelAtCell(area, 7, 1).x, 2);  // the first cell's centre
     EXPECT_EQ(ChartPixelAtCell(area, 7, 1).y, 4);
-    EXPECT_EQ(ChartPixelAtCell(area, 73, 25).x, 317);      // the last cell's centre
+    EXPECT_EQ(ChartPixelAtCell(area, 73, 25).x, 317);  // the last cell's centre
     EXPECT_EQ(ChartPixelAtCell(area, 73, 25).y, 196);
-    EXPECT_EQ(ChartPixelAtCell(area, 40, 13).x, 160);      // the middle cell
+    EXPECT_EQ(ChartPixelAtCell(area, 40, 13).x, 160);  // the middle cell
     EXPECT_EQ(ChartPixelAtCell(area, 40, 13).y, 100);
-    EXPECT_EQ(ChartPixelAtCell(area, 1, 1).x, 0);          // left of the chart: its edge
+    EXPECT_EQ(ChartPixelAtCell(area, 1, 1).x, 0);  // left of the chart: its edge
     EXPECT_EQ(ChartPixelAtCell(area, 80, 25).x, 319);
     // In pixels, with cells of 10x20: the area starts at pixel 60.
     const TerminalSize size{80, 25, 10, 20};
@@ -126,13 +126,12 @@ TEST(PagePooling, KeepsTheFrameApartFromStarsBesideIt) {
 }
 
 TEST(PagePooling, LeavesTwoColoursACellCanShow) {
-    IndexedPicture picture{4, 2, {kGreen, 0, kWhite, kBlue,
-                                  kWhite, kDarkGrey, kDarkGrey, kDarkGrey}};
+    IndexedPicture picture{4, 2, {kGreen, 0, kWhite, kBlue, kWhite, kDarkGrey, kDarkGrey, kDarkGrey}};
     KeepTwoColoursPerBlock(picture, 2, 2);
     // Green and the star stay, black gives way to the star; the star and the fainter one
     // stay, the grey gives way.
-    EXPECT_EQ(picture.indices, (std::vector<std::uint8_t>{kGreen, kWhite, kWhite, kBlue,
-                                                         kWhite, kWhite, kBlue, kBlue}));
+    EXPECT_EQ(picture.indices,
+              (std::vector<std::uint8_t>{kGreen, kWhite, kWhite, kBlue, kWhite, kWhite, kBlue, kBlue}));
 }
 
 TEST(PagePooling, EnlargesByWholeFactors) {
@@ -297,8 +296,7 @@ TEST(TerminalSize, WhatATerminalClaimsIsBounded) {
     };
     for (const Case& c : {Case{{80, 25, 10, 20}, {80, 25, 10, 20}},
                           Case{{60000, 60000, 0, 0}, {kLargestTerminalColumns, kLargestTerminalRows, 0, 0}},
-                          Case{{0, -3, 8, 16}, {1, 1, 8, 16}},
-                          Case{{300, 100, 99999, 99999}, {300, 100, 0, 0}},
+                          Case{{0, -3, 8, 16}, {1, 1, 8, 16}}, Case{{300, 100, 99999, 99999}, {300, 100, 0, 0}},
                           Case{{300, 100, 8, 0}, {300, 100, 0, 0}}}) {
         const TerminalSize taken = BoundTerminalSize(c.claimed);
         EXPECT_EQ(std::tie(taken.columns, taken.rows, taken.cellWidth, taken.cellHeight),

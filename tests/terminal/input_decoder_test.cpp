@@ -127,13 +127,17 @@ std::vector<DecoderCase> Cases() {
         {"sgr motion", esc + "[<35;120;40M", true, kAll, DescribeInput(TerminalMouseReport{35, 120, 40, false})},
         {"sgr right button", esc + "[<2;1;1M", true, kAll, DescribeInput(TerminalMouseReport{2, 1, 1, false})},
         {"half a mouse report waits", esc + "[<0;10", true, 0, DescribeInput(IgnoredInput{})},
-        {"x10 press", esc + "[M" + string("\x20\x2A\x25"), true, kAll, DescribeInput(TerminalMouseReport{0, 10, 5, false})},
-        {"x10 release", esc + "[M" + string("\x23\x2A\x25"), true, kAll, DescribeInput(TerminalMouseReport{3, 10, 5, true})},
+        {"x10 press", esc + "[M" + string("\x20\x2A\x25"), true, kAll,
+         DescribeInput(TerminalMouseReport{0, 10, 5, false})},
+        {"x10 release", esc + "[M" + string("\x23\x2A\x25"), true, kAll,
+         DescribeInput(TerminalMouseReport{3, 10, 5, true})},
         // Answers to the start-up questions.
-        {"device attributes with sixel", esc + "[?62;4;22c", true, kAll, DescribeInput(DeviceAttributesReply{{62, 4, 22}})},
+        {"device attributes with sixel", esc + "[?62;4;22c", true, kAll,
+         DescribeInput(DeviceAttributesReply{{62, 4, 22}})},
         {"device attributes", esc + "[?1;2c", true, kAll, DescribeInput(DeviceAttributesReply{{1, 2}})},
         {"kitty graphics ok", esc + "_Gi=31;OK" + esc + "\\", true, kAll, DescribeInput(KittyGraphicsReply{true})},
-        {"kitty graphics refused", esc + "_Gi=31;ENOTSUPPORTED:x" + esc + "\\", true, kAll, DescribeInput(KittyGraphicsReply{false})},
+        {"kitty graphics refused", esc + "_Gi=31;ENOTSUPPORTED:x" + esc + "\\", true, kAll,
+         DescribeInput(KittyGraphicsReply{false})},
         {"half a kitty answer waits", esc + "_Gi=31;O", true, 0, DescribeInput(IgnoredInput{})},
         {"cell size", esc + "[6;20;10t", true, kAll, DescribeInput(CellSizeReply{20, 10})},
         {"pixel mouse mode known", esc + "[?1016;2$y", true, kAll, DescribeInput(ModeReply{1016, 2})},
@@ -160,10 +164,12 @@ TEST(InputDecoder, WalksThroughSeveralInputsInOneRead) {
         seen.push_back(DescribeInput(decoded.input));
         rest.remove_prefix(decoded.length);
     }
-    const std::vector<std::string> expected{
-        DescribeInput(Character('l')), DescribeInput(Extended(0x48)),
-        DescribeInput(TerminalMouseReport{35, 3, 4, false}), DescribeInput(Character(0x82)),
-        DescribeInput(IgnoredInput{}), DescribeInput(Character(0x0D))};
+    const std::vector<std::string> expected{DescribeInput(Character('l')),
+                                            DescribeInput(Extended(0x48)),
+                                            DescribeInput(TerminalMouseReport{35, 3, 4, false}),
+                                            DescribeInput(Character(0x82)),
+                                            DescribeInput(IgnoredInput{}),
+                                            DescribeInput(Character(0x0D))};
     EXPECT_EQ(seen, expected);
 }
 

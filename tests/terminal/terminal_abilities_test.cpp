@@ -19,8 +19,8 @@ TEST(TerminalAbilities, ComeFromTheTerminalsAnswers) {
     // A VT102-like terminal answers the device attributes alone: symbols.
     EXPECT_EQ(AbilitiesFrom({DeviceAttributesReply{{6}}}).pixels, PixelProtocol::None);
     // Attribute 4 is sixel graphics.
-    TerminalAbilities sixel = AbilitiesFrom({CellSizeReply{20, 10}, ModeReply{1016, 2},
-                                             DeviceAttributesReply{{62, 4, 22}}});
+    TerminalAbilities sixel = AbilitiesFrom(
+        {CellSizeReply{20, 10}, ModeReply{1016, 2}, DeviceAttributesReply{{62, 4, 22}}});
     EXPECT_EQ(sixel.pixels, PixelProtocol::Sixel);
     EXPECT_EQ(sixel.cellWidth, 10);
     EXPECT_EQ(sixel.cellHeight, 20);
@@ -60,9 +60,9 @@ TEST(TerminalAbilities, WaitForTheDeviceAttributes) {
 }
 
 TEST(TerminalAbilities, MouseReportingGoesByTheTerminalsFamily) {
-    for (std::string_view term : {"xterm", "xterm-256color", "xterm-kitty", "screen", "screen.xterm-256color",
-                                  "tmux-256color", "rxvt-unicode-256color", "alacritty", "foot", "st-256color",
-                                  "wezterm", "vte-256color", "putty"}) {
+    for (std::string_view term :
+         {"xterm", "xterm-256color", "xterm-kitty", "screen", "screen.xterm-256color", "tmux-256color",
+          "rxvt-unicode-256color", "alacritty", "foot", "st-256color", "wezterm", "vte-256color", "putty"}) {
         EXPECT_TRUE(TerminalReportsMouse(term)) << term;
     }
     for (std::string_view term : {"", "dumb", "vt100", "vt220", "linux", "ansi", "sterm", "xtermish", "eterm-color"}) {

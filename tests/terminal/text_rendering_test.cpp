@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/terminal/cell_renderer.h"
-#include "machine/code_page_437.h"
 #include "host/terminal/screen_layout.h"
+#include "machine/code_page_437.h"
 
 namespace starchart {
 namespace {
@@ -23,8 +23,8 @@ TEST(CodePage437, ShowsEveryByteAsItsPcGlyph) {
         std::uint8_t byte;
         char32_t glyph;
     } cases[] = {
-        {0x00, U' '},    {0x01, U'\u263A'}, {0x0D, U'\u266A'}, {0x1B, U'\u2190'}, {0x20, U' '},
-        {'A', U'A'},     {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9C, U'\u00A3'},
+        {0x00, U' '},      {0x01, U'\u263A'}, {0x0D, U'\u266A'}, {0x1B, U'\u2190'}, {0x20, U' '},
+        {'A', U'A'},       {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9C, U'\u00A3'},
         {0xB0, U'\u2591'}, {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE3, U'\u03C0'},
         {0xF8, U'\u00B0'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
     };
@@ -53,10 +53,10 @@ TEST(CellRenderer, GivesThePcColoursTheirAnsiNumbers) {
     const struct {
         int colour, foreground, background;
     } cases[] = {
-        {0, 30, 40},  {1, 34, 44},  {2, 32, 42},  {3, 36, 46},  {4, 31, 41},  {5, 35, 45},
-        {6, 33, 43},  // brown is the terminal's dark yellow
-        {7, 37, 47},  {8, 90, 100}, {9, 94, 104}, {10, 92, 102}, {11, 96, 106}, {12, 91, 101},
-        {13, 95, 105}, {14, 93, 103}, {15, 97, 107},
+        {0, 30, 40},   {1, 34, 44},   {2, 32, 42},   {3, 36, 46},   {4, 31, 41},
+        {5, 35, 45},   {6, 33, 43},  // brown is the terminal's dark yellow
+        {7, 37, 47},   {8, 90, 100},  {9, 94, 104},  {10, 92, 102}, {11, 96, 106},
+        {12, 91, 101}, {13, 95, 105}, {14, 93, 103}, {15, 97, 107},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ForegroundSgr(c.colour), c.foreground) << c.colour;
@@ -69,9 +69,10 @@ TEST(CellRenderer, WritesEverythingTheFirstTime) {
     grid.at(1, 1) = TerminalCell{U'\u2554', 0, 6};
     std::string out;
     RenderCellChanges(nullptr, grid, out);
-    EXPECT_EQ(out, "\x1B[0m\x1B[2J"
-                   "\x1B[1;1H\x1B[33;40m   "
-                   "\x1B[2;1H \x1B[30;43m\xE2\x95\x94\x1B[33;40m ");
+    EXPECT_EQ(out,
+              "\x1B[0m\x1B[2J"
+              "\x1B[1;1H\x1B[33;40m   "
+              "\x1B[2;1H \x1B[30;43m\xE2\x95\x94\x1B[33;40m ");
 }
 
 TEST(CellRenderer, WritesOnlyTheCellsThatChanged) {
@@ -99,7 +100,7 @@ VideoMemory MenuLikeScreen() {
     for (TextCell& cell : video.cells) cell = TextCell{' ', 0x06};
     const std::string menu = "MENU";
     for (int i = 0; i < 4; ++i) video.cell(39 + i, 2) = TextCell{static_cast<std::uint8_t>(menu[i]), 0x06};
-    video.cell(1, 4) = TextCell{'l', 0x60};  // highlighted: black on brown
+    video.cell(1, 4) = TextCell{'l', 0x60};     // highlighted: black on brown
     video.cell(80, 25) = TextCell{0xDB, 0x8E};  // bit 7 is never a bright background
     return video;
 }

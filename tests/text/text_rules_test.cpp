@@ -34,14 +34,12 @@ struct SubstringCase {
 
 TEST(Substring, FollowsThePositionAndCountRules) {
     const SubstringCase cases[] = {
-        {"ALPCMA", 1, 3, "ALP"}, {"ALPCMA", 4, 3, "CMA"}, {"ALPCMA", 4, 10, "CMA"},
-        {"ALPCMA", 0, 2, "AL"},  {"ALPCMA", -5, 2, "AL"}, {"ALPCMA", 6, 1, "A"},
-        {"ALPCMA", 7, 1, ""},    {"ALPCMA", 2, 0, ""},    {"ALPCMA", 2, -1, ""},
-        {"", 1, 1, ""},          {"ALPC", 4, 3, "C"},     {"ALP", 4, 3, ""},
+        {"ALPCMA", 1, 3, "ALP"}, {"ALPCMA", 4, 3, "CMA"}, {"ALPCMA", 4, 10, "CMA"}, {"ALPCMA", 0, 2, "AL"},
+        {"ALPCMA", -5, 2, "AL"}, {"ALPCMA", 6, 1, "A"},   {"ALPCMA", 7, 1, ""},     {"ALPCMA", 2, 0, ""},
+        {"ALPCMA", 2, -1, ""},   {"", 1, 1, ""},          {"ALPC", 4, 3, "C"},      {"ALP", 4, 3, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Substring(c.text, c.position, c.count), c.expected)
-            << c.text << " " << c.position << " " << c.count;
+        EXPECT_EQ(Substring(c.text, c.position, c.count), c.expected) << c.text << " " << c.position << " " << c.count;
     }
 }
 
@@ -55,8 +53,7 @@ TEST(Position, FindsTheFirstOccurrenceFromOne) {
 
 TEST(Join, YieldsAtMost255Characters) {
     EXPECT_EQ(Join("Alpha", " Tauri"), "Alpha Tauri");
-    EXPECT_EQ(Join(std::string(200, 'a'), std::string(100, 'b')),
-              std::string(200, 'a') + std::string(55, 'b'));
+    EXPECT_EQ(Join(std::string(200, 'a'), std::string(100, 'b')), std::string(200, 'a') + std::string(55, 'b'));
     EXPECT_EQ(Join(std::string(300, 'a'), "b"), std::string(255, 'a'));
 }
 

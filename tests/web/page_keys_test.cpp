@@ -51,7 +51,7 @@ const KeyCase kKeyCases[] = {
     {"AzertyA", "KeyQ", "a", None, Deliver('a')},
     {"Space", "Space", " ", None, Deliver(' ')},
     {"Digit", "Digit5", "5", None, Deliver('5')},
-    {"Accented", "Digit2", "\xC3\xA9", None, Deliver(0x82)},         // é on a French layout
+    {"Accented", "Digit2", "\xC3\xA9", None, Deliver(0x82)},  // é on a French layout
     {"AltGrTypes", "KeyQ", "@", AltGr, Deliver('@')},
     {"NoPlaceInTheCodePage", "KeyE", "\xE2\x82\xAC", AltGr, kIgnore},  // €
     {"PhoneKeyboardCharacter", "", "7", None, Deliver('7')},
@@ -76,8 +76,13 @@ class PageKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(PageKeyTable, TranslatesAsThePcWould) {
     const KeyCase& c = GetParam();
-    const PageKeyPress press{c.code, c.key, (c.held & Shift) != 0, (c.held & Ctrl) != 0, (c.held & Alt) != 0,
-                             (c.held & AltGr) != 0, (c.held & NumLock) != 0};
+    const PageKeyPress press{c.code,
+                             c.key,
+                             (c.held & Shift) != 0,
+                             (c.held & Ctrl) != 0,
+                             (c.held & Alt) != 0,
+                             (c.held & AltGr) != 0,
+                             (c.held & NumLock) != 0};
     const PageKeyTranslation got = TranslatePageKey(press);
     EXPECT_EQ(got.action, c.expected.action);
     EXPECT_EQ(got.key.character, c.expected.key.character);

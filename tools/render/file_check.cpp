@@ -136,7 +136,9 @@ void CheckStarLine(std::string_view line, const std::string& where, std::vector<
     if (record.size() >= 6) {
         const std::string_view constellation = record.substr(3, 3);
         const bool known = std::any_of(ConstellationTable.begin(), ConstellationTable.end(),
-                                       [&](const ConstellationEntry& entry) { return entry.abbreviation == constellation; });
+                                       [&](const ConstellationEntry& entry) {
+                                           return entry.abbreviation == constellation;
+                                       });
         if (!known) {
             report(Columns(4, 6) + " " + Shown(constellation) +
                    " is no constellation the program knows: the star is named without one");
@@ -229,8 +231,8 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
     NormaliseAllFields(fields, values);
     const auto readTexts = FieldTexts(read);
     const auto canonical = FieldTexts(fields);
-    const std::array<double, 8> numbers = {values.latitude, values.longitude, 0, 0, 0, values.azimuth, values.altitude,
-                                           values.zoom};
+    const std::array<double, 8> numbers = {values.latitude, values.longitude, 0,          0, 0,
+                                           values.azimuth,  values.altitude,  values.zoom};
     bool afterEnd = false;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const std::string where = std::string(name) + ":" + std::to_string(k + 1) + ": ";
@@ -252,8 +254,8 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
                 " without a carriage return: the program reads what follows as part of this line");
         }
         if (line.text.size() > readTexts[k].size() && !IsBlank(line.text.substr(readTexts[k].size()))) {
-            add("the " + field + " " + Shown(line.text) + " is cut to its field's " + std::to_string(readTexts[k].size()) +
-                " characters: " + Shown(readTexts[k]));
+            add("the " + field + " " + Shown(line.text) + " is cut to its field's " +
+                std::to_string(readTexts[k].size()) + " characters: " + Shown(readTexts[k]));
         }
         const bool numeric = k < 2 || k >= 5;
         std::string_view typed = readTexts[k];

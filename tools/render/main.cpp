@@ -12,13 +12,13 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "chart/chart_picture.h"
-#include "overlays/chart_overlays.h"
-#include "machine/code_locations.h"
+#include "file_check.h"
 #include "host/files/file_writer.h"
 #include "host/files/png_writer.h"
+#include "machine/code_locations.h"
 #include "machine/program_end.h"
 #include "options/start_settings.h"
-#include "file_check.h"
+#include "overlays/chart_overlays.h"
 #include "render_options.h"
 #include "render_reports.h"
 #include "setup/setup_file.h"
@@ -33,7 +33,8 @@ int Check(const RenderOptions& options) {
     for (const CheckReport* report : {&stars, &setup}) {
         for (const std::string& finding : report->findings) std::cout << finding << '\n';
     }
-    std::cout << options.stars().string() << ": " << stars.lines << " stars, " << stars.findings.size() << " to report\n"
+    std::cout << options.stars().string() << ": " << stars.lines << " stars, " << stars.findings.size()
+              << " to report\n"
               << options.setup().string() << ": " << setup.findings.size() << " to report\n";
     return stars.findings.empty() && setup.findings.empty() ? 0 : 1;
 }
@@ -54,8 +55,9 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     DrawChart(machine, stars, values, geometry, plotted, &overlays);
 
     if (options.printSetup) std::cout << SetupText(fields, values);
-    if (options.identify) std::cout << IdentificationText(stars, plotted, options.identify->x, options.identify->y,
-                                                      &overlays.plottedObjects());
+    if (options.identify)
+        std::cout << IdentificationText(stars, plotted, options.identify->x, options.identify->y,
+                                        &overlays.plottedObjects());
     std::cout.flush();
     if (options.table) {
         const std::string text = PlottedTableText(stars, plotted);

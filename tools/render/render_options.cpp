@@ -39,8 +39,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
     app.add_option("--identify", identify)->expected(2);
     app.add_flag("--help,-h", options.help)->disable_flag_override();
     // As before the shared options came: an option given twice takes its last value.
-    for (const char* name : {"--dir", "--stars", "--setup", "--check", "--out", "--scale", "--table", "--print-setup",
-                             "--help"}) {
+    for (const char* name :
+         {"--dir", "--stars", "--setup", "--check", "--out", "--scale", "--table", "--print-setup", "--help"}) {
         app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     if (auto error = ParseArguments(app, arguments)) {
@@ -52,8 +52,11 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
         parsed.error = std::move(message);
         return parsed;
     };
-    for (const auto& [name, text] : {std::pair{"--dir", &directory}, {"--stars", &stars}, {"--setup", &setup}, {"--out", &picture},
-                                    {"--table", &table}}) {
+    for (const auto& [name, text] : {std::pair{"--dir", &directory},
+                                     {"--stars", &stars},
+                                     {"--setup", &setup},
+                                     {"--out", &picture},
+                                     {"--table", &table}}) {
         if (given(name) && text->empty()) return fail(std::string(name) + " needs a path");
     }
     if (given("--dir")) options.directory = directory;
@@ -93,7 +96,8 @@ program does when it loads it, so the chart is the program's, pixel for pixel.
 
 Setup options, applied as if typed into the menu once SETUP is loaded (--print-setup
 shows the result):
-)" + OptionsHelp(app) + R"(
+)" + OptionsHelp(app) +
+           R"(
 Output options:
   --dir DIR         read STARS.DAT and SETUP from DIR instead
   --stars FILE      read the catalogue from FILE instead of STARS.DAT

@@ -18,7 +18,7 @@ struct Point {
 
 // What a run of starchart-render is asked to do.
 struct RenderOptions {
-    std::filesystem::path directory = ".";  // where STARS.DAT and SETUP are
+    std::filesystem::path directory = ".";           // where STARS.DAT and SETUP are
     std::optional<std::filesystem::path> starsFile;  // --stars: STARS.DAT elsewhere
     std::optional<std::filesystem::path> setupFile;  // --setup: SETUP elsewhere
     bool check = false;                              // --check: report, draw nothing

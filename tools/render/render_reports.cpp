@@ -85,7 +85,8 @@ std::string IdentificationText(const StarTable& stars, const PlottedTable& plott
     std::size_t untilLastWritten = 0;  // the text up to the last row that is not blank
     for (int row = 1; row <= kTextRows; ++row) {
         std::string line;
-        for (int column = 1; column <= kTextColumns; ++column) line += static_cast<char>(machine.video.cell(column, row).character);
+        for (int column = 1; column <= kTextColumns; ++column)
+            line += static_cast<char>(machine.video.cell(column, row).character);
         line.erase(line.find_last_not_of(' ') + 1);
         // Blank rows above the first written one are left out; those between stay, as empty lines.
         if (text.empty() && line.empty()) continue;
