@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -307,13 +308,19 @@ TEST_F(SdlWindow, ChartFillsAFourByThreeAreaWhateverTheWindow) {
 
 TEST_F(SdlWindow, ARunErrorKeepsTheWindowUntilAKey) {
     PushKey(*window, SDL_SCANCODE_A, SDLK_a);  // typed before the error: must not close it
-    std::thread user([this] {
-        std::this_thread::sleep_for(milliseconds(300));
-        PushKey(*window, SDL_SCANCODE_SPACE, SDLK_SPACE);
+    // The user presses a key every 300 ms until the window has closed: on a busy machine the
+    // first may come before the window has put aside the keys typed before the error.
+    std::atomic<bool> closed = false;
+    std::thread user([this, &closed] {
+        while (!closed) {
+            std::this_thread::sleep_for(milliseconds(300));
+            if (!closed) PushKey(*window, SDL_SCANCODE_SPACE, SDLK_SPACE);
+        }
     });
     const auto start = std::chrono::steady_clock::now();
     window->programEnded(machine->video, 2, true);
     const auto waited = std::chrono::steady_clock::now() - start;
+    closed = true;
     user.join();
     EXPECT_GE(waited, milliseconds(250));
 }
