@@ -485,7 +485,9 @@ class TmuxTest(unittest.TestCase):
         self.wait_until(lambda: not os.path.exists("/proc/%d" % program), "the program to end")
         self.type_line("echo exit=$?")
         pane = self.wait_for("exit=0")
-        self.assertIn("icanon", pane.split())  # while stopped, the shell had its terminal
+        # While stopped, the shell had its terminal: stty printed "icanon" on a line of its own
+        # (the typed command line holds the word too, so a word alone would prove nothing).
+        self.assertIn("icanon", [line.strip() for line in pane.splitlines()])
 
     def type_line(self, line):
         subprocess.run(["tmux", "-L", self.socket, "send-keys", "-l", line], check=True)
