@@ -20,6 +20,8 @@
 
 namespace {
 
+// The page's JavaScript, which the C++ layout would break (=== into == =).
+// clang-format off
 // The offset from Greenwich, in seconds, that zone's clocks show at the moment given in
 // seconds since 1970; NaN when the browser knows no such zone.
 EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
@@ -29,16 +31,8 @@ EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
     if (!format) {
         try {
             format = cache[name] = new Intl.DateTimeFormat("en-US", {
-                timeZone : name,
-                hourCycle : "h23",
-                era : "short",
-                year : "numeric",
-                month : "numeric",
-                day : "numeric",
-                hour : "numeric",
-                minute : "numeric",
-                second : "numeric"
-            });
+                timeZone: name, hourCycle: "h23", era: "short", year: "numeric", month: "numeric",
+                day: "numeric", hour: "numeric", minute: "numeric", second: "numeric"});
         } catch (e) {
             return NaN;
         }
@@ -46,9 +40,9 @@ EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
     var at = new Date(seconds * 1000);
     if (isNaN(at.getTime())) return 0;
     var parts = {};
-    format.formatToParts(at).forEach(function(part) { parts[part.type] = part.value; });
+    format.formatToParts(at).forEach(function (part) { parts[part.type] = part.value; });
     var year = Number(parts.year);
-    if (parts.era == = "BC" || parts.era == = "B") year = 1 - year;
+    if (parts.era === "BC" || parts.era === "B") year = 1 - year;
     var clock = new Date(0);
     clock.setUTCFullYear(year, Number(parts.month) - 1, Number(parts.day));
     clock.setUTCHours(Number(parts.hour) % 24, Number(parts.minute), Number(parts.second), 0);
@@ -58,15 +52,13 @@ EM_JS(double, BrowserZoneOffset, (const char* zone, double seconds), {
 // The browser"s own zone, as an IANA name; empty when it tells none.
 EM_JS(char*, BrowserZoneName, (), {
     var name = "";
-    try {
-        name = Intl.DateTimeFormat().resolvedOptions().timeZone || "";
-    } catch (e) {
-    }
+    try { name = Intl.DateTimeFormat().resolvedOptions().timeZone || ""; } catch (e) {}
     var size = lengthBytesUTF8(name) + 1;
     var text = _malloc(size);
     stringToUTF8(name, text, size);
     return text;
 });
+// clang-format on
 
 using std::chrono::seconds;
 

@@ -30,33 +30,44 @@ struct PageEvent {
 
 namespace {
 
-EM_JS(void, PageShowPicture, (const std::uint8_t* rgba, int width, int height),
-      { StarchartPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The page's JavaScript, which the C++ layout would break (=== into == =).
+// clang-format off
+EM_JS(void, PageShowPicture, (const std::uint8_t* rgba, int width, int height), {
+    StarchartPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
 
 EM_JS(void, PageShowText, (const char* utf8), { StarchartPage.showText(UTF8ToString(utf8)); });
 
-EM_JS(void, PageShowCursor, (int shown, int column, int row, int red, int green, int blue),
-      { StarchartPage.showCursor(shown != 0, column, row, red, green, blue); });
+EM_JS(void, PageShowCursor, (int shown, int column, int row, int red, int green, int blue), {
+    StarchartPage.showCursor(shown != 0, column, row, red, green, blue);
+});
 
-EM_JS(int, PageTakeEvent, (PageEvent * event), { return StarchartPage.takeEvent(event); });
+EM_JS(int, PageTakeEvent, (PageEvent* event), { return StarchartPage.takeEvent(event); });
 
-EM_ASYNC_JS(int, PageWaitForEvent, (int timeoutMs, PageEvent* event),
-            { return await StarchartPage.waitForEvent(timeoutMs, event); });
+EM_ASYNC_JS(int, PageWaitForEvent, (int timeoutMs, PageEvent* event), {
+    return await StarchartPage.waitForEvent(timeoutMs, event);
+});
 
-EM_JS(void, PageProgramEnded, (int exitCode, int runError), { StarchartPage.programEnded(exitCode, runError != 0); });
+EM_JS(void, PageProgramEnded, (int exitCode, int runError), {
+    StarchartPage.programEnded(exitCode, runError != 0);
+});
 
-EM_ASYNC_JS(int, PageWaitForStartAgain, (PageEvent * event), { return await StarchartPage.waitForStartAgain(event); });
+EM_ASYNC_JS(int, PageWaitForStartAgain, (PageEvent* event), {
+    return await StarchartPage.waitForStartAgain(event);
+});
 
 EM_JS(void, PagePrepareDirectory, (), { StarchartPage.prepareDirectory(); });
 
 EM_JS(void, PageKeepChangedFiles, (), { StarchartPage.keepChangedFiles(); });
 
-EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height),
-      { StarchartPage.savePicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height), {
+    StarchartPage.savePicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
 
 EM_JS(void, PageSay, (const char* text), { StarchartPage.say(UTF8ToString(text)); });
 
 EM_JS(void, PageToggleFullScreen, (), { StarchartPage.toggleFullScreen(); });
+// clang-format on
 
 constexpr const char* kDirectory = "/starchart";
 // A loop that only ever polls would never let the page run: now and then a poll waits for
