@@ -25,6 +25,15 @@ std::optional<TimeText> ReadTimeText(std::string_view text) {
     }
     const bool hasOffset = normal.size() > 16 &&
                            (normal.find('+', 16) != std::string::npos || normal.find('-', 16) != std::string::npos);
+    // The date library's %Ez reads malformed offsets (a blank after the sign, say) into
+    // undefined arithmetic; only the form the option documents, +HH:MM or -HH:MM, reaches it.
+    if (hasOffset) {
+        const std::string_view tail = std::string_view(normal).substr(normal.size() - 6);
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (!((tail[0] == '+' || tail[0] == '-') && digit(tail[1]) && digit(tail[2]) && tail[3] == ':' &&
+              digit(tail[4]) && digit(tail[5])))
+            return std::nullopt;
+    }
     for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M"}) {
         std::istringstream stream(normal);
         date::local_seconds clock;
