@@ -228,8 +228,15 @@ class Browser:
         return result[0], result[1], base64.b64decode(result[2])
 
     def wait_for_download(self, suffix, timeout=10):
+        # Chromium reserves the final name with an empty file and writes into a .crdownload
+        # beside it, renaming over the reservation at the end: the file is whole only when the
+        # partial one is gone and it has its bytes.
         def found():
-            names = [n for n in os.listdir(self.downloads) if n.endswith(suffix)]
+            entries = os.listdir(self.downloads)
+            if any(n.endswith('.crdownload') for n in entries):
+                return None
+            names = [n for n in entries
+                     if n.endswith(suffix) and os.path.getsize(os.path.join(self.downloads, n)) > 0]
             return names[0] if names else None
         name = self.wait_until(found, 'a downloaded ' + suffix, timeout)
         with open(os.path.join(self.downloads, name), 'rb') as f:
