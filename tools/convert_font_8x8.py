@@ -17,6 +17,9 @@ PSF1_MAGIC = b"\x36\x04"
 PSF1_MODE512 = 0x01
 PSF1_MODEHASTAB = 0x02
 FIRST, LAST = 0x20, 0x7E
+# Characters whose comment names them: a blank would trail the line, a backslash would
+# continue the comment onto the next one.
+SHOWN_BY_NAME = {" ": "space", "\\": "backslash"}
 
 
 class FontError(Exception):
@@ -78,7 +81,7 @@ def main():
     out.write("const std::array<Glyph8x8, kFont8x8Count> kFont8x8{{\n")
     for code in range(FIRST, LAST + 1):
         rows = ", ".join(f"0x{b:02X}" for b in by_code_point[code])
-        shown = chr(code).replace("\\", "backslash")
+        shown = SHOWN_BY_NAME.get(chr(code), chr(code))
         out.write(f"    {{{{{rows}}}}},  // {shown}\n")
     out.write("}};\n\n}  // namespace starchart\n")
     return 0
