@@ -1,5 +1,6 @@
 #include "machine/pc_keys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace starchart {
@@ -15,44 +16,39 @@ struct ScanCodes {
     std::uint8_t plain, shift, ctrl, alt;
 };
 
-// From F1 to the keypad's period, in the order of PcKey.
-constexpr std::array<ScanCodes, 33> kExtendedKeys{{
-    {0x3B, 0x54, 0x5E, 0x68},
-    {0x3C, 0x55, 0x5F, 0x69},
-    {0x3D, 0x56, 0x60, 0x6A},  // F1-F3
-    {0x3E, 0x57, 0x61, 0x6B},
-    {0x3F, 0x58, 0x62, 0x6C},
-    {0x40, 0x59, 0x63, 0x6D},  // F4-F6
-    {0x41, 0x5A, 0x64, 0x6E},
-    {0x42, 0x5B, 0x65, 0x6F},
-    {0x43, 0x5C, 0x66, 0x70},  // F7-F9
-    {0x44, 0x5D, 0x67, 0x71},
-    {0x85, 0x87, 0x89, 0x8B},
-    {0x86, 0x88, 0x8A, 0x8C},  // F10-F12
-    {0x47, 0x47, 0x77, 0x97},
-    {0x48, 0x48, 0x8D, 0x98},
-    {0x49, 0x49, 0x84, 0x99},  // Home Up PageUp
-    {0x4B, 0x4B, 0x73, 0x9B},
-    {0x4D, 0x4D, 0x74, 0x9D},
-    {0x4F, 0x4F, 0x75, 0x9F},  // Left Right End
-    {0x50, 0x50, 0x91, 0xA0},
-    {0x51, 0x51, 0x76, 0xA1},
-    {0x52, 0x52, 0x92, 0xA2},  // Down PageDown Insert
-    {0x53, 0x53, 0x93, 0xA3},  // Delete
-    // The keypad with Num Lock off. Shift makes its keys type digits, as Num Lock does, and
-    // Alt with them composes a character code, which the program never sees.
-    {0x47, 0, 0x77, 0},
-    {0x48, 0, 0x8D, 0},
-    {0x49, 0, 0x84, 0},  // 7 8 9
-    {0x4B, 0, 0x73, 0},
-    {0, 0, 0, 0},
-    {0x4D, 0, 0x74, 0},  // 4 5 6
-    {0x4F, 0, 0x75, 0},
-    {0x50, 0, 0x91, 0},
-    {0x51, 0, 0x76, 0},  // 1 2 3
-    {0x52, 0, 0x92, 0},
-    {0x53, 0, 0x93, 0},  // 0 .
+constexpr int Offset(PcKey key, PcKey first) { return static_cast<int>(key) - static_cast<int>(first); }
+
+// F1 to Delete, in the order of PcKey.
+constexpr std::array<ScanCodes, 22> kFunctionAndNavigationKeys{{
+    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1-F3
+    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4-F6
+    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7-F9
+    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},  // F10-F12
+    {0x47, 0x47, 0x77, 0x97}, {0x48, 0x48, 0x8D, 0x98}, {0x49, 0x49, 0x84, 0x99},  // Home Up PageUp
+    {0x4B, 0x4B, 0x73, 0x9B}, {0x4D, 0x4D, 0x74, 0x9D}, {0x4F, 0x4F, 0x75, 0x9F},  // Left Right End
+    {0x50, 0x50, 0x91, 0xA0}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},  // Down PageDown Insert
+    {0x53, 0x53, 0x93, 0xA3},                                                      // Delete
 }};
+
+// From F1 to the keypad's period, in the order of PcKey. With Num Lock off a keypad key gives
+// the codes of the navigation key marked on it (5 has none) alone and with Ctrl; Shift makes
+// it type a digit, as Num Lock does, and Alt with it composes a character code, which the
+// program never sees.
+constexpr std::array<ScanCodes, 33> ExtendedKeys() {
+    constexpr std::array<std::optional<PcKey>, 11> kMarkedOnKeypad{
+        PcKey::Home, PcKey::Up,   PcKey::PageUp,   PcKey::Left,   std::nullopt,  PcKey::Right,
+        PcKey::End,  PcKey::Down, PcKey::PageDown, PcKey::Insert, PcKey::Delete,
+    };
+    std::array<ScanCodes, 33> keys{};
+    std::copy(kFunctionAndNavigationKeys.begin(), kFunctionAndNavigationKeys.end(), keys.begin());
+    for (std::size_t i = 0; i < kMarkedOnKeypad.size(); ++i) {
+        if (!kMarkedOnKeypad[i]) continue;
+        const ScanCodes& marked = keys[static_cast<std::size_t>(Offset(*kMarkedOnKeypad[i], PcKey::F1))];
+        keys[kFunctionAndNavigationKeys.size() + i] = {marked.plain, 0, marked.ctrl, 0};
+    }
+    return keys;
+}
+constexpr auto kExtendedKeys = ExtendedKeys();
 
 // Alt with a letter gives the letter key's scan code; indexed from A.
 constexpr std::array<std::uint8_t, 26> kLetterScanCodes{
@@ -60,7 +56,6 @@ constexpr std::array<std::uint8_t, 26> kLetterScanCodes{
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
 };
 
-int Offset(PcKey key, PcKey first) { return static_cast<int>(key) - static_cast<int>(first); }
 bool InRange(PcKey key, PcKey first, PcKey last) { return key >= first && key <= last; }
 
 std::optional<InputEvent> Extended(std::uint8_t scanCode) {
