@@ -22,11 +22,6 @@ inline ObserverValues EveningView(double zoom) {
     return values;
 }
 
-inline ViewGeometry EveningGeometry(double zoom) {
-    ViewGeometry geometry;
-    PrepareObservation(EveningView(zoom), geometry);
-    ComputeViewGeometry(geometry);
-    return geometry;
-}
+inline ViewGeometry EveningGeometry(double zoom) { return ViewGeometryOf(EveningView(zoom)); }
 
 }  // namespace starchart::bench

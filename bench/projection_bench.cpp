@@ -17,7 +17,7 @@ namespace {
 
 using namespace starchart;
 
-using bench::EveningView;
+using bench::EveningGeometry;
 
 const StarTable& BundledCatalogue() {
     static const StarTable table = [] {
@@ -45,10 +45,7 @@ const StarTable* MadeCatalogue() {
 }
 
 void PlotAllStarsOn(benchmark::State& state, const StarTable& stars) {
-    const ObserverValues values = EveningView(static_cast<double>(state.range(0)) / 10);
-    ViewGeometry geometry;
-    PrepareObservation(values, geometry);
-    ComputeViewGeometry(geometry);
+    const ViewGeometry geometry = EveningGeometry(static_cast<double>(state.range(0)) / 10);
     Machine machine;
     SetGraphicsMode(machine);
     PlottedTable plotted;
@@ -65,10 +62,7 @@ void PlotAllStarsOn(benchmark::State& state, const StarTable& stars) {
 
 // The projection alone, without symbols or table: what the numpy comparison computes.
 void ProjectOnly(benchmark::State& state, const StarTable& stars) {
-    const ObserverValues values = EveningView(static_cast<double>(state.range(0)) / 10);
-    ViewGeometry geometry;
-    PrepareObservation(values, geometry);
-    ComputeViewGeometry(geometry);
+    const ViewGeometry geometry = EveningGeometry(static_cast<double>(state.range(0)) / 10);
     std::int64_t inField = 0;
     for (auto _ : state) {
         inField = 0;

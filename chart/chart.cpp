@@ -8,8 +8,7 @@ namespace starchart {
 
 void DrawChart(Machine& machine, const StarTable& stars, const ObserverValues& values, ViewGeometry& geometry,
                PlottedTable& plotted, ChartHook* hook) {
-    PrepareObservation(values, geometry);
-    ComputeViewGeometry(geometry);
+    geometry = ViewGeometryOf(values);
     SetGraphicsMode(machine);
     if (hook) hook->drawUnderStars(machine, values, geometry);
     PlotAllStars(machine, stars, geometry, plotted);

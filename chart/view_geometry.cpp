@@ -71,4 +71,11 @@ void ComputeViewGeometry(ViewGeometry& geometry) {
     }
 }
 
+ViewGeometry ViewGeometryOf(const ObserverValues& values) {
+    ViewGeometry geometry;
+    PrepareObservation(values, geometry);
+    ComputeViewGeometry(geometry);
+    return geometry;
+}
+
 }  // namespace starchart

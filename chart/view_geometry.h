@@ -33,5 +33,7 @@ std::int16_t DayNumber(std::int16_t month, std::int16_t day, std::int16_t year);
 void PrepareObservation(const ObserverValues& values, ViewGeometry& geometry);
 // Sets the sidereal offset, the sines and cosines and the horizon row; after PrepareObservation.
 void ComputeViewGeometry(ViewGeometry& geometry);
+// The whole geometry of the observer's view: both of the above.
+ViewGeometry ViewGeometryOf(const ObserverValues& values);
 
 }  // namespace starchart

@@ -154,13 +154,6 @@ StarBearing BearingAt(const StarRecord& star, const ViewGeometry& geometry, doub
     return {azimuth, std::asin(std::clamp(up, -1.0, 1.0)) * kDegrees};
 }
 
-ViewGeometry GeometryOf(const ObserverValues& values) {
-    ViewGeometry geometry;
-    PrepareObservation(values, geometry);
-    ComputeViewGeometry(geometry);
-    return geometry;
-}
-
 std::string ClockText(int minutes) {
     const int hour = minutes / 60 % 24;
     const int minute = minutes % 60;
@@ -202,12 +195,12 @@ std::vector<std::string> NearStarNames(std::string_view name) {
 }
 
 StarBearing BearingOf(const StarRecord& star, const ObserverValues& values) {
-    const ViewGeometry geometry = GeometryOf(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     return BearingAt(star, geometry, geometry.siderealOffset);
 }
 
 std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValues& values) {
-    const ViewGeometry geometry = GeometryOf(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     // The clock's offset falls by a day's turn every 24 hours and by a year's turn every
     // 365.25 days.
     const double perMinute = kTwoPi / 1440 * (1 + 1 / 365.25);

@@ -31,14 +31,6 @@ inline ViewGeometry ExactGeometry(double offset, double cosLatitude, double sinL
     return geometry;
 }
 
-// The geometry of an observer, as the chart computes it.
-inline ViewGeometry GeometryFor(const ObserverValues& values) {
-    ViewGeometry geometry;
-    PrepareObservation(values, geometry);
-    ComputeViewGeometry(geometry);
-    return geometry;
-}
-
 inline StarRecord Star(double rightAscension, double declination, double magnitude = 4.0, double colourIndex = 0.0,
                        const char* code = "ALPORI") {
     StarRecord star;

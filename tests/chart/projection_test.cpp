@@ -14,7 +14,6 @@ namespace starchart {
 namespace {
 
 using testing::ExactGeometry;
-using testing::GeometryFor;
 using testing::PixelAt;
 using testing::Star;
 using testing::StarAtHorizonPosition;
@@ -104,7 +103,7 @@ TEST(Projection, AgreesWithTheDirectFormulasOnARandomSky) {
                                                static_cast<std::int16_t>(trial * 4),
                                                static_cast<std::int16_t>(trial % 24), 7, 5);
         SCOPED_TRACE(trial);
-        ExpectSameAsDirect(stars, GeometryFor(values));
+        ExpectSameAsDirect(stars, ViewGeometryOf(values));
     }
 }
 
@@ -115,7 +114,7 @@ TEST(Projection, StarsAtTheFieldEdgesFallAsTheDirectFormulasDecide) {
     int viewsTurned = 0, viewsNotTurned = 0;
     for (const ObserverValues& values :
          {Observer(51.5, 0.1, 123.4, 33.3, 2.5), Observer(-20, 300, 80, 10, 7.5, 3, 1, 89, 2)}) {
-        const ViewGeometry geometry = GeometryFor(values);
+        const ViewGeometry geometry = ViewGeometryOf(values);
         std::vector<StarRecord> records;
         for (double hair : {-3e-14, -1e-15, 0.0, 1e-15, 3e-14}) {
             for (double along : {-0.1, 0.0, 0.05}) {
@@ -308,7 +307,7 @@ TEST(Projection, AStarAtTheViewCentre) {
 // view, east of it when looking south.
 TEST(Projection, TheChartKeepsTheSkyTheRightWayRound) {
     const ObserverValues values = Observer(40, 75.2, 180, 20, 1);
-    const ViewGeometry geometry = GeometryFor(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     const double south = M_PI, altitude = 20 * kDegree;
     const StarTable stars = TableOf({
         StarAtHorizonPosition(geometry, south, altitude + 3 * kDegree),  // above the centre
@@ -327,7 +326,7 @@ TEST(Projection, TheChartKeepsTheSkyTheRightWayRound) {
 // The zoom the geometry carries scales the field about its centre: twice the zoom, twice the
 // distance from the centre.
 TEST(Projection, TheGeometrysZoomScalesTheField) {
-    ViewGeometry geometry = GeometryFor(Observer(40, 75.2, 180, 20, 1));
+    ViewGeometry geometry = ViewGeometryOf(Observer(40, 75.2, 180, 20, 1));
     const StarTable stars = TableOf({StarAtProjection(geometry, 0.05, -0.02)});
     for (double zoom : {1.0, 2.0, 0.5}) {
         geometry.zoom = zoom;
@@ -344,7 +343,7 @@ TEST(Projection, TheGeometrysZoomScalesTheField) {
 // latitude 90 a star's altitude is its declination whatever the time.
 TEST(Projection, ZenithViewAndThePole) {
     ObserverValues values = Observer(90, 10, 30, 90, 1);
-    ViewGeometry geometry = GeometryFor(values);
+    ViewGeometry geometry = ViewGeometryOf(values);
     const StarRecord toward = StarAtHorizonPosition(geometry, 30 * kDegree, 86 * kDegree);
     EXPECT_NEAR(toward.declination, 86 * kDegree, 1e-10);
     const std::vector<Placed> placed = StarsInField(TableOf({toward}), geometry);
@@ -355,7 +354,7 @@ TEST(Projection, ZenithViewAndThePole) {
 
 TEST(Projection, StarsBelowTheHorizonAreDrawnAndRecorded) {
     const ObserverValues values = Observer(40, 75.2, 90, 0, 1);
-    const ViewGeometry geometry = GeometryFor(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     const StarTable stars = TableOf({StarAtHorizonPosition(geometry, 90 * kDegree, -5 * kDegree, 4.0, 0.7)});
     Machine machine;
     SetGraphicsMode(machine);
@@ -370,7 +369,7 @@ TEST(Projection, StarsBelowTheHorizonAreDrawnAndRecorded) {
 // count keep what the earlier chart left.
 TEST(PlotAllStars, CountsPastTheTableButRecordsTheFirst400) {
     const ObserverValues values = Observer(40, 75.2, 180, 30, 1);
-    const ViewGeometry geometry = GeometryFor(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     std::vector<StarRecord> records;
     for (int i = 0; i < 450; ++i) {
         // A grid of dots, a few pixels apart; the last ones yellow.
@@ -401,7 +400,7 @@ TEST(PlotAllStars, CountsPastTheTableButRecordsTheFirst400) {
 
 TEST(PlotAllStars, ALaterStarIsDrawnOverAnEarlierOne) {
     const ObserverValues values = Observer(40, 75.2, 180, 30, 1);
-    const ViewGeometry geometry = GeometryFor(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     const StarRecord blue = StarAtProjection(geometry, 0.01, 0.01, 0.0, -0.3);
     StarRecord red = blue;
     red.magnitude = 1.0;  // a smaller disc on top of the same centre
@@ -422,7 +421,7 @@ TEST(PlotAllStars, AnEmptyTableDrawsNothing) {
     SetGraphicsMode(machine);
     PlottedTable plotted;
     plotted.plottedCount = 7;
-    PlotAllStars(machine, StarTable{}, GeometryFor(ObserverValues{}), plotted);
+    PlotAllStars(machine, StarTable{}, ViewGeometryOf(ObserverValues{}), plotted);
     EXPECT_EQ(plotted.plottedCount, 0);
     EXPECT_TRUE(testing::LitPixels(machine).empty());
 }

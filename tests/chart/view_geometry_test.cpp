@@ -20,15 +20,8 @@ ObserverValues ValuesAt(std::int16_t month, std::int16_t day, std::int16_t year,
     return values;
 }
 
-ViewGeometry Computed(const ObserverValues& values) {
-    ViewGeometry geometry;
-    PrepareObservation(values, geometry);
-    ComputeViewGeometry(geometry);
-    return geometry;
-}
-
 TEST(ObservingTime, EpochGivesTheOffsetConstant) {
-    const ViewGeometry geometry = Computed(ValuesAt(1, 1, 89));
+    const ViewGeometry geometry = ViewGeometryOf(ValuesAt(1, 1, 89));
     EXPECT_EQ(geometry.yearAngle, 0.0);
     EXPECT_EQ(geometry.dayAngle, 0.0);
     EXPECT_EQ(geometry.siderealOffset, 4.532838682);
@@ -51,7 +44,7 @@ TEST(ObservingTime, YearZeroHasItsLeapDay) {
     EXPECT_EQ(DayNumber(2, 29, 0) + 1, DayNumber(3, 1, 0));
     EXPECT_EQ(DayNumber(1, 1, 0), 1095);
     EXPECT_EQ(DayNumber(3, 1, 0), 1155);
-    EXPECT_NE(Computed(ValuesAt(2, 29, 0)).siderealOffset, Computed(ValuesAt(3, 1, 0)).siderealOffset);
+    EXPECT_NE(ViewGeometryOf(ValuesAt(2, 29, 0)).siderealOffset, ViewGeometryOf(ValuesAt(3, 1, 0)).siderealOffset);
 }
 
 // Every date of years 1 to 99 keeps the day number of the truncating remainder; and every
@@ -74,15 +67,15 @@ TEST(ObservingTime, DayNumbersRepeatEveryFourYears) {
 }
 
 TEST(ObservingTime, YearAngleIsTheDateWithinAYearOf365QuarterDays) {
-    EXPECT_EQ(Computed(ValuesAt(1, 1, 93)).yearAngle, 0.0);
+    EXPECT_EQ(ViewGeometryOf(ValuesAt(1, 1, 93)).yearAngle, 0.0);
     const double expected = (365 / 365.25 - std::trunc(365 / 365.25)) * kTwoPi;
-    EXPECT_EQ(Computed(ValuesAt(1, 1, 90)).yearAngle, expected);
+    EXPECT_EQ(ViewGeometryOf(ValuesAt(1, 1, 90)).yearAngle, expected);
     // The clock time enters the year angle as a fraction of the day.
-    const ViewGeometry noon = Computed(ValuesAt(1, 1, 89, 12));
+    const ViewGeometry noon = ViewGeometryOf(ValuesAt(1, 1, 89, 12));
     EXPECT_DOUBLE_EQ(noon.yearAngle, 0.5 / 365.25 * kTwoPi);
     EXPECT_DOUBLE_EQ(noon.dayAngle, kTwoPi * 0.5);
     // A negative hour reaches back before the start of the cycle: a negative year angle.
-    EXPECT_LT(Computed(ValuesAt(1, 1, 89, -1)).yearAngle, 0.0);
+    EXPECT_LT(ViewGeometryOf(ValuesAt(1, 1, 89, -1)).yearAngle, 0.0);
 }
 
 TEST(ObservingTime, TheObserversAnglesInRadians) {
@@ -93,7 +86,7 @@ TEST(ObservingTime, TheObserversAnglesInRadians) {
     values.azimuth = 180;
     values.altitude = 20;
     values.zoom = 2.5;
-    const ViewGeometry geometry = Computed(values);
+    const ViewGeometry geometry = ViewGeometryOf(values);
     EXPECT_EQ(geometry.zoom, 2.5);
     EXPECT_EQ(geometry.latitudeRad, 0.01745329252 * 40);
     EXPECT_EQ(geometry.longitudeRad, 0.01745329252 * 75.2);
@@ -126,7 +119,7 @@ TEST(SiderealOffset, FarSumsComeIntoRangeByWholeTurns) {
                           Case{180, 7, 4, 76, 12, 0}}) {
         ObserverValues values = ValuesAt(c.month, c.day, c.year, c.hour, c.minute);
         values.longitude = c.longitude;
-        const ViewGeometry geometry = Computed(values);
+        const ViewGeometry geometry = ViewGeometryOf(values);
         const double sum = geometry.longitudeRad - geometry.zoneAngle + 4.532838682 - geometry.yearAngle -
                            geometry.dayAngle;
         EXPECT_GE(geometry.siderealOffset, 0.0);
@@ -140,12 +133,12 @@ TEST(SiderealOffset, LaterClockAndEasternZonesTurnTheSkyWestward) {
     ObserverValues early = ValuesAt(3, 10, 90, 20);
     ObserverValues later = ValuesAt(3, 10, 90, 21);
     // One hour of clock time is 1.0027379 / 24 of a turn.
-    double change = Computed(early).siderealOffset - Computed(later).siderealOffset;
+    double change = ViewGeometryOf(early).siderealOffset - ViewGeometryOf(later).siderealOffset;
     if (change < 0) change += kTwoPi;
     EXPECT_NEAR(change, kTwoPi * 1.0027379 / 24, 1e-6);
     ObserverValues zone = early;
     zone.zoneHours = 1;
-    change = Computed(early).siderealOffset - Computed(zone).siderealOffset;
+    change = ViewGeometryOf(early).siderealOffset - ViewGeometryOf(zone).siderealOffset;
     if (change < 0) change += kTwoPi;
     EXPECT_NEAR(change, 0.2617993878, 1e-12);
 }
@@ -161,7 +154,7 @@ TEST(HorizonRow, FollowsAltitudeAndZoom) {
         ObserverValues values;
         values.altitude = c.altitude;
         values.zoom = c.zoom;
-        EXPECT_EQ(Computed(values).horizonRow, c.row) << c.altitude << " at zoom " << c.zoom;
+        EXPECT_EQ(ViewGeometryOf(values).horizonRow, c.row) << c.altitude << " at zoom " << c.zoom;
     }
 }
 
