@@ -80,10 +80,7 @@ public:
     }
 
     std::optional<InputEvent> waitForInput(milliseconds timeout) override {
-        // With nothing to wait for but the user, the wait has no end: poll sleeps until a
-        // byte or a signal comes.
-        const bool forever = timeout >= TerminalSession::kNoTimeout;
-        const auto deadline = Clock::now() + (forever ? TerminalSession::kNoTimeout : timeout);
+        const auto deadline = Clock::now() + timeout;
         for (bool first = true;; first = false) {
             if (!events_.empty()) {
                 InputEvent event = events_.front();
@@ -96,13 +93,12 @@ public:
                 decodeUnread(/*moreMayFollow=*/false);
                 continue;
             }
-            if (!forever && !first && now >= deadline) return std::nullopt;  // but look at least once
+            if (!first && now >= deadline) return std::nullopt;  // but look at least once
 
             auto wakeAt = deadline;
             if (!unread_.empty()) wakeAt = std::min(wakeAt, lastByte_ + unfinishedInputWait());
             if (picturePending_) wakeAt = std::min(wakeAt, lastPicture_ + kPictureInterval);
-            auto wait = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(wakeAt - now));
-            if (forever && wakeAt == deadline) wait = TerminalSession::kNoTimeout;
+            const auto wait = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(wakeAt - now));
             switch (session_->wait(wait)) {
                 case TerminalSession::Wake::Input:
                     if (!readInput()) return CloseEvent{};

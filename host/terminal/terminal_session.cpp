@@ -268,15 +268,13 @@ void TerminalSession::write(std::string_view bytes) {
 }
 
 TerminalSession::Wake TerminalSession::wait(std::chrono::milliseconds timeout) {
-    const bool forever = timeout >= kNoTimeout;
-    const auto deadline = std::chrono::steady_clock::now() + (forever ? kNoTimeout : timeout);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
         if (shared.closeAsked) return Wake::CloseAsked;
         // Rounded up: poll() counts whole milliseconds, and waking early would spin.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const int pollTimeout = forever ? -1
-                                        : static_cast<int>(
-                                              std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
+        const int pollTimeout = static_cast<int>(
+            std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
         std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}}};
         const int ready = ::poll(watched.data(), watched.size(), pollTimeout);
         if (ready < 0 && errno == EINTR) continue;
@@ -295,7 +293,7 @@ TerminalSession::Wake TerminalSession::wait(std::chrono::milliseconds timeout) {
             if (resized) return Wake::Resized;
         }
         if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) return Wake::Input;
-        if (!forever && ready <= 0 && std::chrono::steady_clock::now() >= deadline) return Wake::Timeout;
+        if (ready <= 0 && std::chrono::steady_clock::now() >= deadline) return Wake::Timeout;
     }
 }
 

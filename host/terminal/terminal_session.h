@@ -36,10 +36,8 @@ public:
         Resumed,     // continued after a stop: the screen must be drawn again
         CloseAsked,  // hung up, or asked to terminate
     };
-    // Sleeps until one of the above, at most timeout (none at all from kNoTimeout on);
-    // burns no CPU meanwhile.
+    // Sleeps until one of the above, at most timeout; burns no CPU meanwhile.
     Wake wait(std::chrono::milliseconds timeout);
-    static constexpr std::chrono::milliseconds kNoTimeout = std::chrono::hours(24 * 365);
     // Reads what is there after wait() said Input: the number of bytes, 0 when the
     // terminal has gone, -1 when there was nothing after all.
     long read(char* buffer, std::size_t capacity);
