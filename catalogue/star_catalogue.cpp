@@ -1,15 +1,10 @@
 #include "catalogue/star_catalogue.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <utility>
 #include <vector>
 
+#include "host/files/file_reader.h"
 #include "machine/code_locations.h"
-#include "machine/program_end.h"
 #include "text/number_conversions.h"
 
 namespace starchart {
@@ -77,24 +72,6 @@ double DecimalColumn(std::string_view line, std::size_t position, std::size_t co
     if (digits == 0) return ParseReal(field);
     return value / scale;
 }
-
-// A file descriptor that is closed on the way out of a failure; the normal path closes
-// it itself, so that a failing close is reported.
-class OpenFile {
-public:
-    OpenFile(const HostFileCalls& calls, int descriptor) : calls_(calls), descriptor_(descriptor) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (descriptor_ >= 0) calls_.close(descriptor_);
-    }
-    int descriptor() const { return descriptor_; }
-    int release() { return std::exchange(descriptor_, -1); }
-
-private:
-    const HostFileCalls& calls_;
-    int descriptor_;
-};
 
 std::size_t CountLineEnds(std::string_view data) {
     std::size_t count = 0;
@@ -205,74 +182,33 @@ StarTable ReadStarCatalogue(std::string_view bytes) {
     return table;
 }
 
-namespace {
-
-// Reads the file piece by piece into piece and hands each to take, until the end of the file
-// or until take returns false. A file that may never end calls whileReading after every
-// piece, and any file after a read a signal interrupted, so that the program can be
-// stopped meanwhile.
-template <class Take>
-void ReadPieces(const HostFileCalls& calls, int descriptor, const std::filesystem::path& path, bool mayNeverEnd,
-                const std::function<void()>& whileReading, std::vector<char>& piece, Take&& take) {
-    const auto takeInterruptions = [&] {
-        if (whileReading) whileReading();
-    };
-    for (;;) {
-        // A FIFO may send nothing for ever: the program's keys are looked at meanwhile.
-        if (mayNeverEnd && !WaitUntilReadable(descriptor, kReadableWaitStep)) {
-            takeInterruptions();
-            continue;
-        }
-        const long count = calls.read(descriptor, piece.data(), piece.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                takeInterruptions();
-                continue;
-            }
-            StopWithFileError(errno, code_locations::kReadStarCatalogue, path);
-        }
-        if (count == 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(count)))) return;
-        if (mayNeverEnd) takeInterruptions();
-    }
-}
-
-// The number of lines of a regular file, from a first pass that only looks for line ends,
-// so that the table is sized once; 0 when the file cannot be read again from its start.
-std::size_t CountLinesAhead(const HostFileCalls& calls, int descriptor, const std::filesystem::path& path,
-                            const std::function<void()>& whileReading, std::vector<char>& piece) {
-    std::size_t lineEnds = 0;
-    ReadPieces(calls, descriptor, path, false, whileReading, piece, [&](std::string_view bytes) {
-        const std::size_t endOfData = bytes.find(kEndOfData);
-        lineEnds += CountLineEnds(bytes.substr(0, endOfData));
-        return endOfData == std::string_view::npos;
-    });
-    if (::lseek(descriptor, 0, SEEK_SET) != 0) return 0;
-    return lineEnds + 1;
-}
-
-}  // namespace
-
 StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls,
                                 const std::function<void()>& whileReading) {
-    OpenFile file(calls, calls.openForReading(path.c_str()));
-    if (file.descriptor() < 0) StopWithFileError(errno, code_locations::kOpenStarCatalogue, path);
-
-    // A FIFO or a device can go on for ever, and streams into a growing table; a regular
-    // file ends, and is read twice.
-    struct stat status {};
-    const bool mayNeverEnd = ::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode);
-
+    static constexpr ReadLocations kLocations{code_locations::kOpenStarCatalogue, code_locations::kReadStarCatalogue,
+                                              code_locations::kCloseStarCatalogue};
+    FileReader file(path, kLocations, calls, whileReading);
     StarTable table;
     std::vector<char> piece(kReadPieceSize);
-    if (!mayNeverEnd) table.reserve(CountLinesAhead(calls, file.descriptor(), path, whileReading, piece));
+    // A FIFO or a device can go on for ever, and streams into a growing table; a regular
+    // file ends, and is read twice: a first pass only looks for line ends, so that the
+    // table is sized once.
+    if (!file.mayNeverEnd()) {
+        std::size_t lineEnds = 0;
+        file.readPieces(piece, [&](std::string_view bytes) {
+            const std::size_t endOfData = bytes.find(kEndOfData);
+            lineEnds += CountLineEnds(bytes.substr(0, endOfData));
+            return endOfData == std::string_view::npos;
+        });
+        file.rewind();
+        table.reserve(lineEnds + 1);
+    }
     StarCatalogueReader reader(table);
-    ReadPieces(calls, file.descriptor(), path, mayNeverEnd, whileReading, piece, [&](std::string_view bytes) {
+    file.readPieces(piece, [&](std::string_view bytes) {
         reader.feed(bytes);
         return !reader.ended();
     });
     reader.finish();
-
-    if (calls.close(file.release()) != 0) StopWithFileError(errno, code_locations::kCloseStarCatalogue, path);
+    file.close();
     return table;
 }
 

@@ -1,15 +1,11 @@
 #include "setup/setup_file.h"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
 #include <string>
 
+#include "host/files/file_reader.h"
 #include "host/files/file_writer.h"
-#include "host/files/system_file_calls.h"
 #include "machine/code_locations.h"
-#include "machine/program_end.h"
 #include "setup/normalisers.h"
 
 namespace starchart {
@@ -86,45 +82,13 @@ std::string SetupFileBytes(const SetupFields& fields) {
 
 void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverValues& values,
                const std::function<void()>& whileReading) {
-    const HostFileCalls& calls = SystemFileCalls();
-    const int fd = calls.openForReading(path.c_str());
-    if (fd < 0) StopWithFileError(errno, code_locations::kOpenSetup, path);
-    // A FIFO or a device can go on for ever, and send nothing; a regular file ends.
-    struct stat status {};
-    const bool mayNeverEnd = ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
-    auto takeInterruptions = [&] {
-        if (!whileReading) return;
-        try {
-            whileReading();
-        } catch (...) {
-            calls.close(fd);
-            throw;
-        }
-    };
-
+    static constexpr ReadLocations kLocations{code_locations::kOpenSetup, code_locations::kReadSetup,
+                                              code_locations::kCloseSetupAfterReading};
+    FileReader file(path, kLocations, SystemFileCalls(), whileReading);
     SetupLineReader reader;
     std::array<char, 512> buffer;
-    for (;;) {
-        // A FIFO may send nothing for ever: the program's keys are looked at meanwhile.
-        if (mayNeverEnd && !WaitUntilReadable(fd, kReadableWaitStep)) {
-            takeInterruptions();
-            continue;
-        }
-        const long count = calls.read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            takeInterruptions();
-            continue;
-        }
-        if (count < 0) {
-            const int error = errno;
-            calls.close(fd);
-            StopWithFileError(error, code_locations::kReadSetup, path);
-        }
-        if (count == 0) break;
-        if (!reader.take(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) break;
-        if (mayNeverEnd) takeInterruptions();
-    }
-    if (calls.close(fd) != 0) StopWithFileError(errno, code_locations::kCloseSetupAfterReading, path);
+    file.readPieces(buffer, [&](std::string_view bytes) { return reader.take(bytes); });
+    file.close();
 
     fields = reader.fields();
     NormaliseAllFields(fields, values);

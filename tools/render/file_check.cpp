@@ -5,14 +5,9 @@
 #include <cstddef>
 #include <optional>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "catalogue/naming.h"
+#include "host/files/file_reader.h"
 #include "machine/code_locations.h"
-#include "machine/program_end.h"
 #include "setup/menu.h"
 #include "setup/normalisers.h"
 #include "setup/setup_fields.h"
@@ -278,24 +273,18 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
 }
 
 std::string ReadFileToCheck(const std::filesystem::path& path, bool catalogue) {
-    const CodeLocation openAt = catalogue ? code_locations::kOpenStarCatalogue : code_locations::kOpenSetup;
-    const CodeLocation readAt = catalogue ? code_locations::kReadStarCatalogue : code_locations::kReadSetup;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) StopWithFileError(errno, openAt, path);
+    static constexpr ReadLocations kCatalogue{code_locations::kOpenStarCatalogue, code_locations::kReadStarCatalogue,
+                                              code_locations::kCloseStarCatalogue};
+    static constexpr ReadLocations kSetup{code_locations::kOpenSetup, code_locations::kReadSetup,
+                                          code_locations::kCloseSetupAfterReading};
+    FileReader file(path, catalogue ? kCatalogue : kSetup);
     std::string bytes;
-    char piece[65536];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, piece, sizeof piece);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(descriptor);
-            StopWithFileError(error, readAt, path);
-        }
-        if (count == 0) break;
-        bytes.append(piece, static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
+    std::array<char, 65536> piece;
+    file.readPieces(piece, [&](std::string_view read) {
+        bytes.append(read);
+        return true;
+    });
+    file.close();
     return bytes;
 }
 
