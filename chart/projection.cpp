@@ -16,7 +16,8 @@ StarProjection::StarProjection(const ViewGeometry& geometry)
             geometry.sinAltitude,
             geometry.zoom},
       turnLessTurn_(turn_),
-      rough_(MakeRoughTurn(turn_)) {
+      rough_(MakeRoughTurn(turn_)),
+      fine_(MakeFineTurn(rough_, geometry.zoom)) {
     turnLessTurn_.sinOffset = std::sin(geometry.siderealOffset - kTwoPi);
     turnLessTurn_.cosOffset = std::cos(geometry.siderealOffset - kTwoPi);
 }
@@ -53,6 +54,44 @@ StarProjection::RoughTurn StarProjection::MakeRoughTurn(const Turn& t) {
             f((kFieldHalfWidth + t.zoom) * kRoughMargin),
             f(kFieldHalfHeight),
             f((kFieldHalfHeight + t.zoom) * kRoughMargin)};
+}
+
+StarProjection::FineTurn StarProjection::MakeFineTurn(const RoughTurn& rough, double zoom) {
+    // The bound, worked out: the unit vector and the matrix are rounded to 24 bits, so each
+    // of the three products is off by under 3 * 2^-24 of itself and the two sums add 2^-24
+    // each; a matrix row and the vector are unit vectors, so the products sum to at most 1 in
+    // size and depth, left and top are each off by under 5 * 2^-24 = 3e-7. Turning by the
+    // offset where the formulas take off 6.283185307, a hair less than 2 pi, moves them by
+    // 2e-10 more. Taken as 5e-7.
+    constexpr double kComponentError = 5e-7;
+    // u = zoom left / depth moves by zoom/depth times the error in left and u/depth times the
+    // error in depth, with |u| under 0.17 and depth over 0.44 for any star near the field;
+    // the division and the product round once each. v is no larger.
+    const double unitError = (zoom + 0.17) * kComponentError / (kDepthLimit - kComponentError) + 2 * 0x1p-24 * 0.17;
+    // The doubled screen position, 2 * 957 |u| from its centre, rounds three times more in
+    // single precision, at most 2^-24 of 1024 each.
+    const double halfPixelError = 2 * kColumnsPerUnit * unitError + 3 * 1024 * 0x1p-24;
+    // Four times the bound keeps the decisions clear of anything it may have missed.
+    constexpr double kSafety = 4;
+    const double depthMargin = kSafety * kComponentError, unitMargin = kSafety * unitError;
+    const auto f = [](double value) { return static_cast<float>(value); };
+    return {rough.depthFromX,
+            rough.depthFromY,
+            rough.depthFromZ,
+            rough.leftFromX,
+            rough.leftFromY,
+            rough.leftFromZ,
+            rough.topFromX,
+            rough.topFromY,
+            rough.topFromZ,
+            f(zoom),
+            f(kDepthLimit - depthMargin),
+            f(kFieldHalfWidth + unitMargin),
+            f(kFieldHalfHeight + unitMargin),
+            f(kDepthLimit + depthMargin),
+            f(kFieldHalfWidth - unitMargin),
+            f(kFieldHalfHeight - unitMargin),
+            f(kSafety * halfPixelError)};
 }
 
 // The first pass is also built for AVX2, taken where the processor has it: twice the stars
@@ -122,6 +161,48 @@ void StarProjection::projectCandidates(const StarDirection* directions, const do
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first, int count,
+                                Findings& findings) const {
+    const FineTurn m = fine_;
+    const float* __restrict xs = rough.x.data() + first;
+    const float* __restrict ys = rough.y.data() + first;
+    const float* __restrict zs = rough.z.data() + first;
+    std::int32_t* __restrict finding = findings.finding.data();
+    std::int32_t* __restrict halfColumn = findings.halfColumn.data();
+    std::int32_t* __restrict halfRow = findings.halfRow.data();
+    // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
+    constexpr float kRounder = 12582912.0f;
+    constexpr auto kHalfCentreColumn = static_cast<float>(2 * kCentreColumn);
+    constexpr auto kHalfCentreRow = static_cast<float>(2 * kCentreRow);
+    constexpr auto kHalfColumnsPerUnit = static_cast<float>(2 * kColumnsPerUnit);
+    constexpr auto kHalfRowsPerUnit = static_cast<float>(2 * kRowsPerUnit);
+    for (int k = 0; k < count; ++k) {
+        const float x = xs[k], y = ys[k], z = zs[k];
+        const float depth = m.depthFromX * x + m.depthFromY * y + m.depthFromZ * z;
+        const float left = m.leftFromX * x + m.leftFromY * y + m.leftFromZ * z;
+        const float top = m.topFromX * x + m.topFromY * y + m.topFromZ * z;
+        // Behind the viewer the quotients are meaningless, and the depth tests drop them.
+        const float scale = m.zoom / (depth > m.depthOut ? depth : 1.0f);
+        const float u = left * scale, v = top * scale;
+        const float au = std::fabs(u), av = std::fabs(v);
+        const bool maybe = (depth > m.depthOut) & (au < m.widthOut) & (av < m.heightOut);
+        const bool surely = (depth > m.depthIn) & (au < m.widthIn) & (av < m.heightIn);
+        // Twice the screen position: its whole part is what the symbols and the table use,
+        // decided here unless it lies within the margin of a whole number.
+        const float halfX = surely ? kHalfCentreColumn - kHalfColumnsPerUnit * u : 1.5f;
+        const float halfY = surely ? kHalfCentreRow - kHalfRowsPerUnit * v : 1.5f;
+        const bool clearX = std::fabs(halfX - ((halfX + kRounder) - kRounder)) > m.edgeMargin;
+        const bool clearY = std::fabs(halfY - ((halfY + kRounder) - kRounder)) > m.edgeMargin;
+        const bool placed = surely & clearX & clearY;
+        finding[k] = placed ? kPlaced : (maybe ? kUnsettled : kOutside);
+        halfColumn[k] = static_cast<std::int32_t>(halfX);
+        halfRow[k] = static_cast<std::int32_t>(halfY);
+    }
+}
+
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
     const ViewGeometry& g = geometry_;
     const double d = star.declination;
@@ -147,19 +228,17 @@ ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
 }
 
 void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted) {
-    plotted.plottedCount = 0;
-    StarDrawing drawing;
-    StarProjection(geometry).forEachStarInField(stars, [&](std::int32_t index, double x, double y) {
-        drawing.currentStar = stars[index];
-        drawing.starScreenX = x;
-        drawing.starScreenY = y;
-        DrawStar(machine, drawing);
-        ++plotted.plottedCount;
-        if (plotted.plottedCount <= PlottedTable::kCapacity) {
-            plotted.entries[plotted.plottedCount - 1] = {index, static_cast<std::int16_t>(std::trunc(x)),
-                                                         static_cast<std::int16_t>(std::trunc(y))};
+    std::int32_t drawn = 0;
+    StarProjection(geometry).forEachStarInFieldByHalfPixels(stars, [&](std::int32_t index, std::int32_t halfColumn,
+                                                                       std::int32_t halfRow) {
+        DrawStarAtHalfPixels(machine, stars[index], halfColumn, halfRow);
+        if (drawn < PlottedTable::kCapacity) {
+            plotted.entries[static_cast<std::size_t>(drawn)] = {index, static_cast<std::int16_t>(halfColumn >> 1),
+                                                                static_cast<std::int16_t>(halfRow >> 1)};
         }
+        ++drawn;
     });
+    plotted.plottedCount = drawn;
 }
 
 }  // namespace starchart

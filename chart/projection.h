@@ -41,6 +41,14 @@ public:
     template <class InField>
     void forEachStarInField(const StarTable& stars, InField&& inField) const;
 
+    // Calls inField(starIndex, halfColumn, halfRow) for every star inside the field, in table
+    // order, with the doubles of its screen position rounded down: every symbol and the table
+    // take their pixels from those, so each star is placed as forEachStarInField places it.
+    // Most stars are placed in single precision alone; only those the first pass cannot
+    // settle with its margins are placed as forEachStarInField places them.
+    template <class InField>
+    void forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const;
+
     // The star by the formulas on its own right ascension and declination.
     ScreenPosition projectDirectly(const StarRecord& star) const;
 
@@ -98,6 +106,59 @@ private:
     void projectCandidates(const StarDirection* directions, const double* reachesTurn, int count,
                            ProjectedCandidates& points) const;
 
+    // Whether the star the angle-addition formulas put at p is in the field and, if so, where;
+    // near a limit or a pixel edge the direct formulas on the record decide.
+    bool settle(const ViewPoint& p, const StarRecord& record, double& x, double& y) const {
+        // The tests are combined without branches: almost every candidate is in the field
+        // and trusted, so the two branches below are taken the same way nearly always.
+        const bool inside = (p.depth > kDepthLimit - kUnitMargin) & (std::fabs(p.u) < kFieldHalfWidth + kUnitMargin) &
+                            (std::fabs(p.v) < kFieldHalfHeight + kUnitMargin);
+        if (!inside) return false;
+        x = kCentreColumn - kColumnsPerUnit * p.u;
+        y = kCentreRow - kRowsPerUnit * p.v;
+        const bool nearLimit = (p.depth <= kDepthLimit + kUnitMargin) |
+                               (std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin) |
+                               (std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin);
+        const bool nearEdgeX = nearPixelEdge(x);
+        const bool nearEdgeY = nearPixelEdge(y);
+        if (nearLimit | nearEdgeX | nearEdgeY) {
+            const ScreenPosition direct = projectDirectly(record);
+            if (!direct.inField) return false;
+            x = direct.x;
+            y = direct.y;
+        }
+        return true;
+    }
+    // The same for star i (from 0) alone. Inside the field x and y are positive and the
+    // product by 2 is exact, so the callers' conversion of 2x and 2y rounds down as the
+    // truncations of the symbols do.
+    bool placeExactly(const StarTable& stars, std::int32_t i, double& x, double& y) const {
+        const StarRecord& record = stars.records()[static_cast<std::size_t>(i)];
+        const Turn& t = record.rightAscension + geometry_.siderealOffset >= kTwoPi ? turnLessTurn_ : turn_;
+        return settle(project(stars.directions()[static_cast<std::size_t>(i)], t), record, x, y);
+    }
+
+    // The first pass of forEachStarInFieldByHalfPixels: the rough matrix, and the field's
+    // limits and the pixel edges with its error bound around them.
+    struct FineTurn {
+        float depthFromX, depthFromY, depthFromZ;
+        float leftFromX, leftFromY, leftFromZ;
+        float topFromX, topFromY, topFromZ;
+        float zoom;
+        float depthOut, widthOut, heightOut;  // beyond these a star is surely outside
+        float depthIn, widthIn, heightIn;     // within these surely inside
+        float edgeMargin;                     // half pixels
+    };
+    static FineTurn MakeFineTurn(const RoughTurn& rough, double zoom);
+    // Below this zoom the field holds more than a few hundredths of the sky.
+    static constexpr double kWideFieldZoom = 0.5;
+    // What the first pass found for each star of a block.
+    enum Finding : std::int32_t { kOutside = 0, kPlaced = 1, kUnsettled = 2 };
+    struct Findings {
+        std::array<std::int32_t, kBlockSize> finding, halfColumn, halfRow;
+    };
+    void findPlaces(const RoughDirections& rough, std::int32_t first, int count, Findings& findings) const;
+
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
         // the edges are the multiples of one half. Adding and taking off 1.5 * 2^52 rounds to
@@ -112,6 +173,7 @@ private:
     Turn turn_;          // by the offset
     Turn turnLessTurn_;  // by the offset less 6.283185307, for angles that reach it
     RoughTurn rough_;
+    FineTurn fine_;
 };
 
 inline StarProjection::ViewPoint StarProjection::project(const StarDirection& star, const Turn& t) {
@@ -174,27 +236,53 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
         for (int c = 0; c < found; ++c) {
             const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
             const auto at = static_cast<std::size_t>(dense ? candidates[static_cast<std::size_t>(c)] : c);
-            const ViewPoint p{points.depth[at], points.u[at], points.v[at]};
-            // The tests are combined without branches: almost every candidate is in the field
-            // and trusted, so the two branches below are taken the same way nearly always.
-            const bool inside = (p.depth > kDepthLimit - kUnitMargin) &
-                                (std::fabs(p.u) < kFieldHalfWidth + kUnitMargin) &
-                                (std::fabs(p.v) < kFieldHalfHeight + kUnitMargin);
-            if (!inside) continue;
-            double x = kCentreColumn - kColumnsPerUnit * p.u;
-            double y = kCentreRow - kRowsPerUnit * p.v;
-            const bool nearLimit = (p.depth <= kDepthLimit + kUnitMargin) |
-                                   (std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin) |
-                                   (std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin);
-            const bool nearEdgeX = nearPixelEdge(x);
-            const bool nearEdgeY = nearPixelEdge(y);
-            if (nearLimit | nearEdgeX | nearEdgeY) {
-                const ScreenPosition direct = projectDirectly(records[i]);
-                if (!direct.inField) continue;
-                x = direct.x;
-                y = direct.y;
+            double x, y;
+            if (settle({points.depth[at], points.u[at], points.v[at]}, records[i], x, y)) inField(i + 1, x, y);
+        }
+    }
+}
+
+template <class InField>
+void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const {
+    const std::int32_t count = stars.starCount();
+    const RoughDirections& rough = stars.roughDirections();
+    Findings findings;
+    std::array<std::int32_t, kBlockSize> found;
+    // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
+    // each is placed exactly. A wide one keeps up to a fifth, most of them placed by the first
+    // pass itself.
+    const bool wide = geometry_.zoom < kWideFieldZoom;
+    Candidates candidates;
+    for (std::int32_t first = 0; first < count; first += kBlockSize) {
+        const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
+        if (!wide) {
+            const int found = findCandidates(rough, first, inBlock, candidates);
+            for (int c = 0; c < found; ++c) {
+                const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
+                double x, y;
+                if (placeExactly(stars, i, x, y))
+                    inField(i + 1, static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y));
             }
-            inField(i + 1, x, y);
+            continue;
+        }
+        findPlaces(rough, first, inBlock, findings);
+        // The stars that may be in the field, listed without a branch: in a wide field a
+        // fifth of them are, in no order a branch could foresee.
+        int listed = 0;
+        for (int k = 0; k < inBlock; ++k) {
+            found[static_cast<std::size_t>(listed)] = k;
+            listed += findings.finding[static_cast<std::size_t>(k)] != kOutside;
+        }
+        for (int c = 0; c < listed; ++c) {
+            const auto k = static_cast<std::size_t>(found[static_cast<std::size_t>(c)]);
+            const std::int32_t i = first + static_cast<std::int32_t>(k);
+            if (findings.finding[k] == kPlaced) {
+                inField(i + 1, findings.halfColumn[k], findings.halfRow[k]);
+                continue;
+            }
+            double x, y;
+            if (placeExactly(stars, i, x, y))
+                inField(i + 1, static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y));
         }
     }
 }

@@ -8,24 +8,10 @@ namespace starchart {
 
 namespace {
 
-// Stars brighter than this are discs; fainter ones fall in size classes 0.753 magnitudes wide.
-constexpr double kFaintestDisc = 1.2;
-constexpr double kSizeClassStart = 0.197;
-constexpr double kSizeClassWidth = 0.753;
-
 // Toward zero; every value passed lies well inside 16 bits.
 std::int16_t Truncated(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
 
 }  // namespace
-
-std::int16_t StarColourFor(double colourIndex) {
-    // The first band whose bound the index is below: the bounds rise, so that is the number of
-    // bounds it is not below. Counted without branches, as colour indices come in no order.
-    static constexpr std::int16_t kBandColours[6] = {1, 9, 15, 14, 12, 4};
-    const int band = !(colourIndex < -0.2) + !(colourIndex < 0) + !(colourIndex < 0.5) + !(colourIndex < 1.0) +
-                     !(colourIndex < 1.5);
-    return kBandColours[band];
-}
 
 std::int16_t DiscRadiusFor(double magnitude) {
     // 10^(-m/5): the radius grows with the square root of the brightness.
@@ -55,6 +41,15 @@ void DrawStar(Machine& machine, StarDrawing& drawing) {
         case 1: DrawPinwheel(machine, drawing); break;
         default: break;
     }
+}
+
+void DrawStarFromHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn, std::int32_t halfRow) {
+    // The middle of the half pixels has the same truncations as any position in them.
+    StarDrawing drawing;
+    drawing.currentStar = star;
+    drawing.starScreenX = (halfColumn + 0.5) / 2;
+    drawing.starScreenY = (halfRow + 0.5) / 2;
+    DrawStar(machine, drawing);
 }
 
 void DrawDisc(Machine& machine, StarDrawing& drawing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "catalogue/star_table.h"
@@ -22,13 +23,34 @@ struct StarDrawing {
 // The widest disc drawn; only stars brighter than about magnitude -7.9 reach it.
 inline constexpr std::int16_t kLargestDiscRadius = 127;
 
+// Stars brighter than this are discs; fainter ones fall in size classes 0.753 magnitudes wide.
+inline constexpr double kFaintestDisc = 1.2;
+inline constexpr double kSizeClassStart = 0.197;
+inline constexpr double kSizeClassWidth = 0.753;
+
 // The colour of a star of this colour index (B-V), blue for the smallest to red.
-std::int16_t StarColourFor(double colourIndex);
+inline std::int16_t StarColourFor(double colourIndex) {
+    // The first band whose bound the index is below: the bounds rise, so that is the number of
+    // bounds it is not below. Counted without branches, as colour indices come in no order.
+    static constexpr std::int16_t kBandColours[6] = {1, 9, 15, 14, 12, 4};
+    const int band = !(colourIndex < -0.2) + !(colourIndex < 0) + !(colourIndex < 0.5) + !(colourIndex < 1.0) +
+                     !(colourIndex < 1.5);
+    return kBandColours[band];
+}
 // The disc radius of a star brighter than magnitude 1.2, at most kLargestDiscRadius.
 std::int16_t DiscRadiusFor(double magnitude);
 
 // Chooses the colour and the symbol of drawing.currentStar and draws it at its position.
 void DrawStar(Machine& machine, StarDrawing& drawing);
+
+// DrawStar for a star whose doubled screen position, rounded down, is (halfColumn, halfRow),
+// from 0 to 637 and 397: that is all DrawStar takes from the position. The dots, pairs and
+// blocks that most stars are, and the pinwheels clear of the edges, are written straight
+// into video memory; the rest go through DrawStar.
+inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn,
+                                 std::int32_t halfRow);
+// DrawStar itself, from the half pixels.
+void DrawStarFromHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn, std::int32_t halfRow);
 
 // A filled disc whose radius grows with the star's brightness.
 void DrawDisc(Machine& machine, StarDrawing& drawing);
@@ -43,5 +65,48 @@ void DrawPinwheel(Machine& machine, StarDrawing& drawing);
 
 // One pixel of the star's colour; a point off the screen is dropped.
 void PlotPoint(Machine& machine, const StarDrawing& drawing, std::int16_t x, std::int16_t y);
+
+inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn,
+                                 std::int32_t halfRow) {
+    const double magnitude = star.magnitude;
+    auto colour = static_cast<std::uint8_t>(StarColourFor(star.colourIndex));
+    const double classValue = (magnitude - kSizeClassStart) / kSizeClassWidth;
+    const int sizeClass = classValue < 7 ? static_cast<int>(classValue) : 7;
+    if (sizeClass > 5) colour = sizeClass == 6 ? 7 : 8;
+    // The truncations of the position and of the position less half a pixel (toward zero,
+    // so 0 for both halves of the first pixel).
+    const std::int32_t column = halfColumn >> 1, row = halfRow >> 1;
+    const std::int32_t glyphColumn = std::max(halfColumn - 1, 0) >> 1, glyphRow = std::max(halfRow - 1, 0) >> 1;
+    std::uint8_t* const page = machine.video.page.data();
+    const auto at = [page](std::int32_t x, std::int32_t y) -> std::uint8_t& { return page[y * kScreenWidth + x]; };
+    // Inside the field the position is below 319 and 199, so only a pinwheel's arms can
+    // leave the screen.
+    const bool pinwheelInside = glyphColumn >= 1 && glyphColumn <= kScreenWidth - 3 && glyphRow >= 1 &&
+                                glyphRow <= kScreenHeight - 3;
+    if (!(magnitude < kFaintestDisc) && (sizeClass > 1 || pinwheelInside)) {
+        machine.touch();
+        switch (sizeClass) {
+            case 1:
+                at(glyphColumn, glyphRow - 1) = colour;
+                at(glyphColumn + 2, glyphRow) = colour;
+                at(glyphColumn + 1, glyphRow + 2) = colour;
+                at(glyphColumn - 1, glyphRow + 1) = colour;
+                [[fallthrough]];
+            case 2:
+                at(glyphColumn, glyphRow + 1) = colour;
+                at(glyphColumn + 1, glyphRow + 1) = colour;
+                at(glyphColumn, glyphRow) = colour;
+                at(glyphColumn + 1, glyphRow) = colour;
+                break;
+            case 3:
+                at(glyphColumn, row) = colour;
+                at(glyphColumn + 1, row) = colour;
+                break;
+            default: at(column, row) = colour; break;
+        }
+        return;
+    }
+    DrawStarFromHalfPixels(machine, star, halfColumn, halfRow);
+}
 
 }  // namespace starchart

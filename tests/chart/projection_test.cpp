@@ -80,7 +80,7 @@ void ExpectSameAsDirect(const StarTable& stars, const ViewGeometry& geometry, do
 }
 
 // Right ascensions as the catalogue makes them (hours and tenths of minutes) and at random.
-StarTable RandomSky(std::mt19937_64& random, int count) {
+std::vector<StarRecord> RandomStars(std::mt19937_64& random, int count) {
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<StarRecord> records;
     for (int i = 0; i < count; ++i) {
@@ -88,20 +88,27 @@ StarTable RandomSky(std::mt19937_64& random, int count) {
         if (i % 3 == 0) ra = (std::floor(unit(random) * 24) + std::floor(unit(random) * 600) / 600) * 0.2617993878;
         records.push_back(Star(ra, std::asin(2 * unit(random) - 1)));
     }
-    return TableOf(records);
+    return records;
+}
+
+StarTable RandomSky(std::mt19937_64& random, int count) { return TableOf(RandomStars(random, count)); }
+
+// An observer anywhere, looking anywhere above the horizon, on a date and at an hour the trial picks.
+ObserverValues RandomView(std::mt19937_64& random, int trial, double zoom) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double latitude = 180 * unit(random) - 90, longitude = 359.9 * unit(random);
+    const double azimuth = 359.9 * unit(random), altitude = 90 * unit(random);
+    return Observer(latitude, longitude, azimuth, altitude, zoom, static_cast<std::int16_t>(1 + trial % 12),
+                    static_cast<std::int16_t>(1 + trial), static_cast<std::int16_t>(trial * 4),
+                    static_cast<std::int16_t>(trial % 24), 7, 5);
 }
 
 TEST(Projection, AgreesWithTheDirectFormulasOnARandomSky) {
     std::mt19937_64 random(1988);
-    std::uniform_real_distribution<double> unit(0, 1);
     const StarTable stars = RandomSky(random, 200000);
     const double zooms[] = {0.1, 0.37, 1, 3.3, 10};
     for (int trial = 0; trial < 25; ++trial) {
-        const ObserverValues values = Observer(180 * unit(random) - 90, 359.9 * unit(random), 359.9 * unit(random),
-                                               90 * unit(random), zooms[trial % 5],
-                                               static_cast<std::int16_t>(1 + trial % 12), 1 + trial,
-                                               static_cast<std::int16_t>(trial * 4),
-                                               static_cast<std::int16_t>(trial % 24), 7, 5);
+        const ObserverValues values = RandomView(random, trial, zooms[trial % 5]);
         SCOPED_TRACE(trial);
         ExpectSameAsDirect(stars, ViewGeometryOf(values));
     }
@@ -414,6 +421,92 @@ TEST(PlotAllStars, ALaterStarIsDrawnOverAnEarlierOne) {
     int blueLeft = 0;
     for (std::uint8_t pixel : machine.video.page) blueLeft += pixel == 1;
     EXPECT_EQ(blueLeft, 29 - 13);
+}
+
+// The chart as the exact positions draw it: every star forEachStarInField places, drawn by
+// DrawStar and recorded, in table order.
+void DrawFromExactPositions(Machine& machine, const StarTable& stars, const ViewGeometry& geometry,
+                            PlottedTable& plotted) {
+    plotted.plottedCount = 0;
+    StarProjection(geometry).forEachStarInField(stars, [&](std::int32_t index, double x, double y) {
+        StarDrawing drawing;
+        drawing.currentStar = stars[index];
+        drawing.starScreenX = x;
+        drawing.starScreenY = y;
+        DrawStar(machine, drawing);
+        if (plotted.plottedCount < PlottedTable::kCapacity) {
+            plotted.entries[static_cast<std::size_t>(plotted.plottedCount)] = {
+                index, static_cast<std::int16_t>(std::trunc(x)), static_cast<std::int16_t>(std::trunc(y))};
+        }
+        ++plotted.plottedCount;
+    });
+}
+
+void ExpectSameChartAsExactPositions(const StarTable& stars, const ViewGeometry& geometry) {
+    Machine expected, actual;
+    SetGraphicsMode(expected);
+    SetGraphicsMode(actual);
+    PlottedTable expectedTable, actualTable;
+    DrawFromExactPositions(expected, stars, geometry, expectedTable);
+    PlotAllStars(actual, stars, geometry, actualTable);
+    ASSERT_EQ(actualTable.plottedCount, expectedTable.plottedCount);
+    for (std::int32_t k = 1; k <= expectedTable.recordedCount(); ++k) {
+        ASSERT_EQ(actualTable.entry(k).starIndex, expectedTable.entry(k).starIndex) << "entry " << k;
+        ASSERT_EQ(actualTable.entry(k).x, expectedTable.entry(k).x) << "entry " << k;
+        ASSERT_EQ(actualTable.entry(k).y, expectedTable.entry(k).y) << "entry " << k;
+    }
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            ASSERT_EQ(PixelAt(actual, x, y), PixelAt(expected, x, y)) << "pixel " << x << ", " << y;
+        }
+    }
+}
+
+// Most stars of a wide field are placed in single precision alone: every symbol, pixel and
+// entry is still where the exact positions put them, at every zoom, for every kind of symbol.
+TEST(PlotAllStars, DrawsWhatTheExactPositionsDraw) {
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<StarRecord> records = RandomStars(random, 100000);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // Mostly faint, as catalogues are, with discs and pinwheels among them.
+        records[i].magnitude = i % 50 == 0 ? 3 * unit(random) - 1 : 1.2 + 7 * unit(random);
+        records[i].colourIndex = 2.2 * unit(random) - 0.4;
+    }
+    const StarTable stars = TableOf(records);
+    const double zooms[] = {0.1, 0.25, 0.45, 1, 10};
+    for (int trial = 0; trial < 10; ++trial) {
+        const ObserverValues values = RandomView(random, trial, zooms[trial % 5]);
+        SCOPED_TRACE(trial);
+        ExpectSameChartAsExactPositions(stars, ViewGeometryOf(values));
+    }
+}
+
+// Stars on either side of pixel edges and field limits, by less and by more than single
+// precision can tell apart, and the pinwheels and discs that reach past the screen's edges.
+TEST(PlotAllStars, StarsAtPixelEdgesAndFieldLimitsAreDrawnWhereTheExactPositionsPutThem) {
+    for (double zoom : {0.1, 0.3, 1.0, 4.0}) {
+        const ViewGeometry geometry = ViewGeometryOf(Observer(40, 75.2, 200, 35, zoom));
+        std::vector<StarRecord> records;
+        const double magnitudes[] = {6, 4.5, 3.5, 2, 0.5};
+        int kind = 0;
+        for (double hair : {-1e-5, -1e-6, -1e-7, -1e-9, 0.0, 1e-9, 1e-7, 1e-6, 1e-5}) {
+            for (double edge : {0.0, 0.5, 1.0, 100.0, 100.5, 318.5, 318.0}) {
+                const double magnitude = magnitudes[kind++ % 5];
+                records.push_back(StarAtProjection(geometry, (159.5 - edge) / 957 + hair, 0.01, magnitude));
+                records.push_back(
+                    StarAtProjection(geometry, -0.02, (99.5 - edge / 1.6) / 852.8571429 + hair, magnitude));
+            }
+            for (double along : {-0.1, 0.0, 0.1}) {
+                records.push_back(StarAtProjection(geometry, 0.16666666666 + hair, along * 0.11666666666, 1.5));
+                records.push_back(StarAtProjection(geometry, -0.16666666666 + hair, along * 0.11666666666, 3.5));
+                records.push_back(StarAtProjection(geometry, along * 0.16666666666, 0.11666666666 + hair, 1.5));
+                records.push_back(StarAtProjection(geometry, along * 0.16666666666, -0.11666666666 + hair, 3.5));
+            }
+        }
+        SCOPED_TRACE(zoom);
+        ExpectSameChartAsExactPositions(TableOf(records), geometry);
+    }
 }
 
 TEST(PlotAllStars, AnEmptyTableDrawsNothing) {
