@@ -28,11 +28,14 @@ PATIENCE = 30.0
 
 class PtyTerminal:
     def __init__(self, program, directory, columns=80, rows=25, term="xterm-256color",
-                 answers_queries=True, answers=(), environment=None, before_start=None):
+                 answers_queries=True, answers=(), environment=None, before_start=None,
+                 spawned=False):
         """answers: (question, answer) byte pairs, for a terminal that knows more than
         pyte; each question is answered once, in the order the questions came.
         environment: variables to set for the program; before_start: run in the program's
-        process just before it starts (limits, a directory to change into)."""
+        process just before it starts (limits, a directory to change into). spawned: the
+        program is started by posix_spawn, as a shell starts it, with no copy of this
+        process made first (for measuring what the program alone costs)."""
         self.columns, self.rows = columns, rows
         self.master, self.slave = os.openpty()
         self._set_size(columns, rows)
@@ -55,6 +58,9 @@ class PtyTerminal:
             if before_start is not None:
                 before_start()
 
+        if spawned:
+            self.process = SpawnedProcess(program, directory, os.ttyname(slave), env)
+            return
         self.process = subprocess.Popen([program], cwd=directory, stdin=slave, stdout=slave,
                                         stderr=slave, env=env, preexec_fn=become_session_leader,
                                         close_fds=True)
@@ -175,6 +181,39 @@ class PtyTerminal:
             self.process.wait()
         os.close(self.master)
         os.close(self.slave)
+
+
+class SpawnedProcess:
+    """A program started by posix_spawn in a session of its own, whose controlling terminal
+    is the terminal it opens first; it has the few calls of subprocess.Popen the terminal uses."""
+
+    def __init__(self, program, directory, terminal, env):
+        actions = [(os.POSIX_SPAWN_OPEN, 0, terminal, os.O_RDWR, 0),
+                   (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
+        # posix_spawn has no directory of its own to start in; the program takes this one's.
+        here = os.getcwd()
+        os.chdir(directory)
+        try:
+            self.pid = os.posix_spawn(program, [program], env, file_actions=actions, setsid=True)
+        finally:
+            os.chdir(here)
+        self.returncode = None
+
+    def poll(self):
+        if self.returncode is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid != 0:
+                self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def wait(self):
+        if self.returncode is None:
+            self.returncode = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
+        return self.returncode
+
+    def kill(self):
+        if self.returncode is None:
+            os.kill(self.pid, 9)
 
 
 def sgr_mouse(code, column, row, release=False):
