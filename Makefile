@@ -46,11 +46,11 @@ test:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@scripts/install-deps test
+	@scripts/install-deps test bench
 	$(BUILD)/bench/starchart_bench
 	bench/scale $(BUILD)/tools/render/starchart-render data $(BENCH_STARS)
 	bench/start-up-cpu $(BUILD)/app/starchart-term data
-	bench/count-wakeups $(BUILD)/app/starchart-term data
+	bench/count-wakeups $(BUILD)/app/starchart-term data --window $(BUILD)/app/starchart
 	bench/window-memory $(BUILD)/app/starchart $(BUILD)/app/starchart-term data
 
 catalogue:
