@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "options/clock_option.h"
 #include "options/places.h"
@@ -46,6 +47,13 @@ double WestwardLongitude(double east) { return east > 0 ? 360 - east : -east; }
 
 std::string Quoted(std::string_view value) { return "'" + std::string(value) + "'"; }
 
+// "; did you mean A or B?", for a name not found that is near others.
+std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {
+    std::string question;
+    for (std::size_t k = 0; k < nearNames.size(); ++k) question += (k == 0 ? "; did you mean " : " or ") + nearNames[k];
+    return nearNames.empty() ? question : question + "?";
+}
+
 }  // namespace
 
 std::string TypedNumber(double value, std::size_t capacity) {
@@ -68,11 +76,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     if (options.place) {
         const PlaceSearch search = FindPlace(*options.place);
         if (!search.place) {
-            std::string message = "--place " + Quoted(*options.place) + ": no such place in the table";
-            for (std::size_t k = 0; k < search.nearNames.size(); ++k) {
-                message += (k == 0 ? "; did you mean " : " or ") + search.nearNames[k];
-            }
-            Refuse(message + (search.nearNames.empty() ? "" : "?") + " (--place Paris, --place 'London, Canada')");
+            Refuse("--place " + Quoted(*options.place) + ": no such place in the table" +
+                   NearNamesQuestion(search.nearNames) + " (--place Paris, --place 'London, Canada')");
         }
         settings.latitudeText = TypedNumber(search.place->latitude, 4);
         settings.longitudeText = TypedNumber(WestwardLongitude(search.place->longitude), 5);
@@ -139,10 +144,9 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     if (options.find) {
         settings.find = LookUpStar(*options.find);
         if (!settings.find) {
-            std::string message = "--find " + Quoted(*options.find) + ": no star of that name, code or designation";
-            const std::vector<std::string> near = NearStarNames(*options.find);
-            for (std::size_t k = 0; k < near.size(); ++k) message += (k == 0 ? "; did you mean " : " or ") + near[k];
-            Refuse(message + (near.empty() ? "" : "?") + " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
+            Refuse("--find " + Quoted(*options.find) + ": no star of that name, code or designation" +
+                   NearNamesQuestion(NearStarNames(*options.find)) +
+                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
         }
     }
     return settings;
