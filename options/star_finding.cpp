@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "catalogue/naming.h"
+#include "chart/chart_constants.h"
 #include "chart/view_geometry.h"
 #include "options/folded_name.h"
 #include "options/start_settings.h"
@@ -18,7 +19,6 @@ extern const std::size_t kStarNamesTable_size;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307;
 constexpr double kDegrees = 57.29577951308232;
 
 // The Greek letters in the order of the program's table of their names.
