@@ -13,8 +13,8 @@ constexpr int kGap = 1;  // pixels between a label and what it names
 
 // The box a star's symbol covers around its truncated position.
 PixelBox StarBox(const StarRecord& star, int x, int y) {
-    // Discs below magnitude 1.2, else symbols of at most 2x2 with a pixel against each side.
-    const int reach = star.magnitude < 1.2 ? DiscRadiusFor(star.magnitude) : 1;
+    // A disc, else a symbol of at most 2x2 with a pixel against each side.
+    const int reach = star.magnitude < kFaintestDisc ? DiscRadiusFor(star.magnitude) : 1;
     return {x - reach, y - reach, x + reach + 1, y + reach + 1};
 }
 
