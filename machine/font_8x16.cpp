@@ -1,5 +1,5 @@
 // The 8x16 glyphs of the text screen, one byte per scan line, leftmost pixel in bit 7,
-// indexed by code page 437 character. Generated once by tools/convert_font.py from
+// indexed by code page 437 character. Generated once by tools/convert_font_8x16.py from
 // ter-u16n_ibm437.pcf.gz of Debian's package xfonts-terminus-dos (the normal weight
 // of Terminus Font at 16 pixels, in the IBM 437 encoding),
 // and 07h, 0Eh from ter-u16n_unicode.pcf.gz of xfonts-terminus,

@@ -3,7 +3,7 @@
 text screen (machine/font_8x16.cpp). Run once; the generated file is kept in the tree.
 
     apt-get install xfonts-terminus-dos xfonts-terminus
-    tools/convert_font.py /usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz \
+    tools/convert_font_8x16.py /usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz \
         /usr/share/doc/xfonts-terminus-dos/copyright \
         /usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz > machine/font_8x16.cpp
 
@@ -138,7 +138,7 @@ def licence_text(copyright_file):
 
 def main():
     if len(sys.argv) not in (3, 4):
-        sys.exit("usage: convert_font.py FONT.pcf.gz COPYRIGHT-FILE [UNICODE-FONT.pcf.gz] > font_8x16.cpp")
+        sys.exit("usage: convert_font_8x16.py FONT.pcf.gz COPYRIGHT-FILE [UNICODE-FONT.pcf.gz] > font_8x16.cpp")
     font_path, copyright_file = sys.argv[1], sys.argv[2]
     glyphs = read_font(font_path)
 
@@ -154,7 +154,7 @@ def main():
 
     out = sys.stdout
     out.write("// The 8x16 glyphs of the text screen, one byte per scan line, leftmost pixel in bit 7,\n")
-    out.write("// indexed by code page 437 character. Generated once by tools/convert_font.py from\n")
+    out.write("// indexed by code page 437 character. Generated once by tools/convert_font_8x16.py from\n")
     out.write(f"// {font_path.split('/')[-1]} of Debian's package xfonts-terminus-dos (the normal weight\n")
     out.write("// of Terminus Font at 16 pixels, in the IBM 437 encoding)")
     if borrowed:
