@@ -22,16 +22,7 @@ namespace {
 const std::string kOldSetup = "40.0\r\n 75.2\r\n12/25/88\r\n09:30 PM\r\nEST\r\n180.0\r\n20.0\r\n 1.0\r\n";
 
 SetupFields NewFields() {
-    SetupFields fields;
-    fields.latitudeText = "-45.";
-    fields.longitudeText = "359.9";
-    fields.dateText = "12/31/99";
-    fields.timeText = "11:59 PM";
-    fields.zoneText = "PDT";
-    fields.azimuthText = "359.9";
-    fields.altitudeText = "90.0";
-    fields.zoomText = "10.0";
-    return fields;
+    return SetupFieldsFrom({"-45.", "359.9", "12/31/99", "11:59 PM", "PDT", "359.9", "90.0", "10.0"});
 }
 
 // The ending an operation brought about; fails the test when it returned instead.

@@ -287,29 +287,12 @@ TEST(NormaliseAllFields, EmptyFieldsBecomeTheLegalDefaults) {
 }
 
 TEST(NormaliseAllFields, NormalisesEveryFieldAndKeepsTheOffsetInForce) {
-    SetupFields fields;
-    fields.latitudeText = "40";
-    fields.longitudeText = "75.25";
-    fields.dateText = "2/30/88";
-    fields.timeText = "9:30 PM";
-    fields.zoneText = "x";
-    fields.azimuthText = "180";
-    fields.altitudeText = "95";
-    fields.zoomText = ".5";
+    SetupFields fields = SetupFieldsFrom({"40", "75.25", "2/30/88", "9:30 PM", "x", "180", "95", ".5"});
     ObserverValues values;
     values.zoneHours = 6;
     NormaliseAllFields(fields, values);
 
-    SetupFields expected;
-    expected.latitudeText = "40.0";
-    expected.longitudeText = " 75.3";
-    expected.dateText = "2/29/88";
-    expected.timeText = "09:30 PM";
-    expected.zoneText = "CST";
-    expected.azimuthText = "180.0";
-    expected.altitudeText = "90.0";
-    expected.zoomText = " 0.5";
-    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(fields, SetupFieldsFrom({"40.0", " 75.3", "2/29/88", "09:30 PM", "CST", "180.0", "90.0", " 0.5"}));
     EXPECT_DOUBLE_EQ(values.latitude, 40);
     EXPECT_DOUBLE_EQ(values.longitude, 75.25);
     EXPECT_EQ(values.day, 29);

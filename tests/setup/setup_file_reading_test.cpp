@@ -65,15 +65,8 @@ TEST(ReadSetupFields, FollowsTheLineRules) {
 }
 
 TEST(SetupFileBytes, WritesEachFieldAsHeldWithCrLf) {
-    SetupFields fields;
-    fields.latitudeText = "-45.";
-    fields.longitudeText = "359.9";
-    fields.dateText = "12/25/88";
-    fields.timeText = "07:05 PM";
-    fields.zoneText = "EST";
-    fields.azimuthText = "359.9";
-    fields.altitudeText = "90.0";
-    fields.zoomText = " 0.1";
+    const SetupFields fields = SetupFieldsFrom(
+        {"-45.", "359.9", "12/25/88", "07:05 PM", "EST", "359.9", "90.0", " 0.1"});
     const std::string bytes = SetupFileBytes(fields);
     EXPECT_EQ(bytes, "-45.\r\n359.9\r\n12/25/88\r\n07:05 PM\r\nEST\r\n359.9\r\n90.0\r\n 0.1\r\n");
     EXPECT_EQ(bytes.size(), 57u);  // the largest SETUP there is

@@ -18,16 +18,7 @@ namespace {
 
 SetupFields Typed(const char* latitude, const char* longitude, const char* date, const char* time, const char* zone,
                   const char* azimuth, const char* altitude, const char* zoom) {
-    SetupFields fields;
-    fields.latitudeText = latitude;
-    fields.longitudeText = longitude;
-    fields.dateText = date;
-    fields.timeText = time;
-    fields.zoneText = zone;
-    fields.azimuthText = azimuth;
-    fields.altitudeText = altitude;
-    fields.zoomText = zoom;
-    return fields;
+    return SetupFieldsFrom({latitude, longitude, date, time, zone, azimuth, altitude, zoom});
 }
 
 mode_t PermissionsOf(const std::filesystem::path& path) {
