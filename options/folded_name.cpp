@@ -14,6 +14,12 @@ namespace {
 // Accented letters as ASCII, by the C library's transliteration for UTF-8 text; a text that
 // is not UTF-8, or a system without that, keeps its bytes.
 std::string Transliterated(std::string_view text) {
+#ifdef __EMSCRIPTEN__
+    // The web page's C library has no transliteration (its iconv_open refuses
+    // ASCII//TRANSLIT), and calling its iconv at all would put every character set's
+    // tables into the page.
+    return std::string(text);
+#else
     static std::mutex conversion;
     const std::lock_guard lock(conversion);
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -35,6 +41,7 @@ std::string Transliterated(std::string_view text) {
     }
     uselocale(previous);
     return result;
+#endif
 }
 
 }  // namespace
