@@ -32,11 +32,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class UnpackingHandler(QuietHandler):
+    """A host set up to send a .gz file as what it holds, for the browser to unpack on the
+    way (Content-Encoding: gzip), as some static hosts are."""
+
+    def guess_type(self, path):
+        return super().guess_type(path[:-len('.gz')] if path.endswith('.gz') else path)
+
+    def end_headers(self):
+        if self.path.split('?')[0].endswith('.gz'):
+            self.send_header('Content-Encoding', 'gzip')
+        super().end_headers()
+
+
 class Site:
     """build-web/ served on a free port of the loopback interface."""
 
-    def __init__(self, directory=SITE):
-        handler = functools.partial(QuietHandler, directory=directory)
+    def __init__(self, directory=SITE, handler=QuietHandler):
+        handler = functools.partial(handler, directory=directory)
         self.server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), handler)
         self.server.daemon_threads = True
         self.url = 'http://127.0.0.1:%d/index.html' % self.server.server_address[1]

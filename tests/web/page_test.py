@@ -345,14 +345,22 @@ class AddressTest(PageTest):
 
 
 class BudgetTest(PageTest):
-    # Known to fail: the page holds the bundled places table (590 kB) and names that --place
-    # and --find came with, about 1.8 MB in all. The runner counts an unexpected pass as a
-    # failure, so this marker goes once the page is within its megabyte again.
-    @unittest.expectedFailure
     def test_the_page_is_at_most_a_megabyte(self):
         total = sum(os.path.getsize(os.path.join(root, name))
                     for root, _, names in os.walk(browser.SITE) for name in names)
         self.assertLessEqual(total, 1000 * 1000)
+
+    def test_a_host_that_unpacks_the_code_on_the_way_serves_the_same_page(self):
+        unpacking = Site(handler=browser.UnpackingHandler)
+        self.addCleanup(unpacking.close)
+        self.page.driver.get(unpacking.url)
+        self.page.wait_for_text('MENU')
+        # The browser did unpack it: the page got the code itself, not gzip's bytes.
+        sizes = self.page.js("var code = performance.getEntriesByType('resource').filter(function (entry) {"
+                             "  return /starchart\\.wasm\\.gz$/.test(entry.name); })[0];"
+                             "return [code.encodedBodySize, code.decodedBodySize];")
+        self.assertLess(sizes[0], sizes[1])
+        self.plot()
 
 
 if __name__ == '__main__':

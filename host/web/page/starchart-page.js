@@ -500,6 +500,28 @@ Module.print = Module.printErr = function (text) { document.getElementById('stat
 // The page's address holds the start-up options: index.html?lat=48.85&lon=2.35&now.
 Module.arguments = [location.search];
 
+// The program's code comes compressed (starchart.wasm.gz) and is unpacked here, so that the
+// page keeps within its budget on any static host without setting that host up. A host that
+// unpacks the file on its way (Content-Encoding: gzip) sends code without gzip's first bytes.
+Module.instantiateWasm = function (imports, received) {
+  fetch('starchart.wasm.gz')
+    .then(function (response) {
+      if (!response.ok) throw new Error('starchart.wasm.gz: ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    })
+    .then(function (bytes) {
+      var head = new Uint8Array(bytes.slice(0, 2));
+      if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
+      return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    })
+    .then(function (code) { return WebAssembly.instantiate(code, imports); })
+    .then(function (result) { received(result.instance, result.module); })
+    .catch(function (error) {
+      document.getElementById('status').textContent = 'The program could not be loaded: ' + error.message;
+    });
+  return {};
+};
+
 // The bundled files are unpacked before the program starts, and so are the user's own.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
