@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "catalogue/star_look.h"
+
 namespace starchart {
 
 namespace {
@@ -30,7 +32,7 @@ void StarTable::reserve(std::size_t count) {
     ReserveInLargePages(rough_.x, count);
     ReserveInLargePages(rough_.y, count);
     ReserveInLargePages(rough_.z, count);
-    ReserveInLargePages(rough_.rightAscension, count);
+    ReserveInLargePages(looks_, count);
 }
 
 void StarTable::add(const StarRecord& record) {
@@ -44,7 +46,7 @@ void StarTable::add(const StarRecord& record, const StarDirection& direction) {
     rough_.x.push_back(static_cast<float>(direction.cosDeclination * direction.cosRightAscension));
     rough_.y.push_back(static_cast<float>(direction.cosDeclination * direction.sinRightAscension));
     rough_.z.push_back(static_cast<float>(direction.sinDeclination));
-    rough_.rightAscension.push_back(static_cast<float>(record.rightAscension));
+    looks_.push_back(StarLookOf(record.magnitude, record.colourIndex));
 }
 
 }  // namespace starchart

@@ -31,7 +31,6 @@ struct StarDirection {
 // may fall in its field.
 struct RoughDirections {
     std::vector<float> x, y, z;
-    std::vector<float> rightAscension;  // rounded to single precision
 };
 
 // The loaded catalogue, slots 1 to starCount() in file order. Sized to the file.
@@ -48,11 +47,14 @@ public:
     const std::vector<StarRecord>& records() const { return records_; }
     const std::vector<StarDirection>& directions() const { return directions_; }
     const RoughDirections& roughDirections() const { return rough_; }
+    // Each star's StarLookOf, from 0.
+    const std::vector<std::uint8_t>& looks() const { return looks_; }
 
 private:
     std::vector<StarRecord> records_;
     std::vector<StarDirection> directions_;
     RoughDirections rough_;
+    std::vector<std::uint8_t> looks_;
 };
 
 }  // namespace starchart

@@ -170,7 +170,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
-    std::int32_t* __restrict finding = findings.finding.data();
+    std::uint8_t* __restrict finding = findings.finding.data();
     std::int32_t* __restrict halfColumn = findings.halfColumn.data();
     std::int32_t* __restrict halfRow = findings.halfRow.data();
     // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
@@ -201,6 +201,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         halfColumn[k] = static_cast<std::int32_t>(halfX);
         halfRow[k] = static_cast<std::int32_t>(halfY);
     }
+    for (int k = count; k < kBlockSize && k % 8 != 0; ++k) finding[k] = kOutside;
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
@@ -229,9 +230,10 @@ ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
 
 void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted) {
     std::int32_t drawn = 0;
+    const std::vector<std::uint8_t>& looks = stars.looks();
     StarProjection(geometry).forEachStarInFieldByHalfPixels(stars, [&](std::int32_t index, std::int32_t halfColumn,
                                                                        std::int32_t halfRow) {
-        DrawStarAtHalfPixels(machine, stars[index], halfColumn, halfRow);
+        DrawStarAtHalfPixels(machine, stars[index], looks[static_cast<std::size_t>(index - 1)], halfColumn, halfRow);
         if (drawn < PlottedTable::kCapacity) {
             plotted.entries[static_cast<std::size_t>(drawn)] = {index, static_cast<std::int16_t>(halfColumn >> 1),
                                                                 static_cast<std::int16_t>(halfRow >> 1)};

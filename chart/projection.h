@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "catalogue/star_table.h"
 #include "chart/chart_constants.h"
@@ -75,8 +77,6 @@ private:
     // units: a hundred times what single precision can be off by (unit vectors and a
     // matrix rounded to 24 bits, nine products summed: under 1e-6).
     static constexpr double kRoughMargin = 1e-4;
-    // A right ascension rounded to single precision is off by at most 2.4e-7 radians.
-    static constexpr double kRoughAngleMargin = 1e-5;
     // The matrix that takes a rough direction to depth, left and top, and the field's
     // limits with the margin, as the first pass tests them: depth > depthLimit,
     // zoom |left| < halfWidth depth + widthMargin, the same for top.
@@ -153,9 +153,10 @@ private:
     // Below this zoom the field holds more than a few hundredths of the sky.
     static constexpr double kWideFieldZoom = 0.5;
     // What the first pass found for each star of a block.
-    enum Finding : std::int32_t { kOutside = 0, kPlaced = 1, kUnsettled = 2 };
+    enum Finding : std::uint8_t { kOutside = 0, kPlaced = 1, kUnsettled = 2 };
     struct Findings {
-        std::array<std::int32_t, kBlockSize> finding, halfColumn, halfRow;
+        std::array<std::uint8_t, kBlockSize> finding;  // kOutside past the block's end, to a whole eight
+        std::array<std::int32_t, kBlockSize> halfColumn, halfRow;
     };
     void findPlaces(const RoughDirections& rough, std::int32_t first, int count, Findings& findings) const;
 
@@ -208,13 +209,7 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
     for (std::int32_t first = 0; first < count; first += kBlockSize) {
         const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
         const int found = findCandidates(rough, first, inBlock, candidates);
-        // Which turn a star takes depends on its exact right ascension only for the few
-        // that come within a hair of a whole turn: the others need no look at the record.
-        const auto reachesTurn = [&](std::int32_t i) {
-            const double turned = static_cast<double>(rough.rightAscension[static_cast<std::size_t>(i)]) + offset;
-            return std::fabs(turned - kTwoPi) > kRoughAngleMargin ? turned >= kTwoPi
-                                                                  : records[i].rightAscension + offset >= kTwoPi;
-        };
+        const auto reachesTurn = [&](std::int32_t i) { return records[i].rightAscension + offset >= kTwoPi; };
         // The candidates are projected together in vector code, the tests follow one at a
         // time. Where they are many (a wide field), the whole block is projected where it
         // lies; where they are few, they are gathered first.
@@ -247,7 +242,6 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
     const std::int32_t count = stars.starCount();
     const RoughDirections& rough = stars.roughDirections();
     Findings findings;
-    std::array<std::int32_t, kBlockSize> found;
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
     // each is placed exactly. A wide one keeps up to a fifth, most of them placed by the first
     // pass itself.
@@ -266,23 +260,22 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
             continue;
         }
         findPlaces(rough, first, inBlock, findings);
-        // The stars that may be in the field, listed without a branch: in a wide field a
-        // fifth of them are, in no order a branch could foresee.
-        int listed = 0;
-        for (int k = 0; k < inBlock; ++k) {
-            found[static_cast<std::size_t>(listed)] = k;
-            listed += findings.finding[static_cast<std::size_t>(k)] != kOutside;
-        }
-        for (int c = 0; c < listed; ++c) {
-            const auto k = static_cast<std::size_t>(found[static_cast<std::size_t>(c)]);
-            const std::int32_t i = first + static_cast<std::int32_t>(k);
-            if (findings.finding[k] == kPlaced) {
-                inField(i + 1, findings.halfColumn[k], findings.halfRow[k]);
-                continue;
+        // The stars that may be in the field, eight findings at a time: a fifth of them are in a
+        // wide field, in no order a branch could foresee, and each finding is one bit of its byte.
+        for (int group = 0; group < inBlock; group += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, findings.finding.data() + group, sizeof word);
+            for (; word != 0; word &= word - 1) {
+                const auto k = static_cast<std::size_t>(group + std::countr_zero(word) / 8);
+                const std::int32_t i = first + static_cast<std::int32_t>(k);
+                if (findings.finding[k] == kPlaced) {
+                    inField(i + 1, findings.halfColumn[k], findings.halfRow[k]);
+                    continue;
+                }
+                double x, y;
+                if (placeExactly(stars, i, x, y))
+                    inField(i + 1, static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y));
             }
-            double x, y;
-            if (placeExactly(stars, i, x, y))
-                inField(i + 1, static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y));
         }
     }
 }

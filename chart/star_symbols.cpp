@@ -22,24 +22,19 @@ std::int16_t DiscRadiusFor(double magnitude) {
 }
 
 void DrawStar(Machine& machine, StarDrawing& drawing) {
-    drawing.starColour = StarColourFor(drawing.currentStar.colourIndex);
-    const double magnitude = drawing.currentStar.magnitude;
-    if (magnitude < kFaintestDisc) {
+    const std::uint8_t look = StarLookOf(drawing.currentStar.magnitude, drawing.currentStar.colourIndex);
+    drawing.starColour = ColourOf(look);
+    if (SymbolOf(look) == StarSymbol::Disc) {
         DrawDisc(machine, drawing);
         return;
     }
-    // Classes from 7 on are all alike, so the class is cut there before it is narrowed: an
-    // absurdly faint magnitude (a column reading 9e9) is a dark grey dot, not an overflow.
-    const double classValue = (magnitude - kSizeClassStart) / kSizeClassWidth;
-    const int sizeClass = classValue < 7 ? static_cast<int>(classValue) : 7;
-    if (sizeClass > 5) drawing.starColour = sizeClass == 6 ? 7 : 8;
-    drawing.sizeClass = static_cast<std::int16_t>(sizeClass > 4 ? 4 : sizeClass);
-    switch (drawing.sizeClass) {
-        case 4: DrawDot(machine, drawing); break;
-        case 3: DrawPair(machine, drawing); break;
-        case 2: DrawBlock(machine, drawing); break;
-        case 1: DrawPinwheel(machine, drawing); break;
-        default: break;
+    drawing.sizeClass = static_cast<std::int16_t>(SymbolOf(look));
+    switch (SymbolOf(look)) {
+        case StarSymbol::Dot: DrawDot(machine, drawing); break;
+        case StarSymbol::Pair: DrawPair(machine, drawing); break;
+        case StarSymbol::Block: DrawBlock(machine, drawing); break;
+        case StarSymbol::Pinwheel: DrawPinwheel(machine, drawing); break;
+        case StarSymbol::Disc: break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "catalogue/star_look.h"
 #include "catalogue/star_table.h"
 #include "machine/machine.h"
 
@@ -23,31 +24,17 @@ struct StarDrawing {
 // The widest disc drawn; only stars brighter than about magnitude -7.9 reach it.
 inline constexpr std::int16_t kLargestDiscRadius = 127;
 
-// Stars brighter than this are discs; fainter ones fall in size classes 0.753 magnitudes wide.
-inline constexpr double kFaintestDisc = 1.2;
-inline constexpr double kSizeClassStart = 0.197;
-inline constexpr double kSizeClassWidth = 0.753;
-
-// The colour of a star of this colour index (B-V), blue for the smallest to red.
-inline std::int16_t StarColourFor(double colourIndex) {
-    // The first band whose bound the index is below: the bounds rise, so that is the number of
-    // bounds it is not below. Counted without branches, as colour indices come in no order.
-    static constexpr std::int16_t kBandColours[6] = {1, 9, 15, 14, 12, 4};
-    const int band = !(colourIndex < -0.2) + !(colourIndex < 0) + !(colourIndex < 0.5) + !(colourIndex < 1.0) +
-                     !(colourIndex < 1.5);
-    return kBandColours[band];
-}
 // The disc radius of a star brighter than magnitude 1.2, at most kLargestDiscRadius.
 std::int16_t DiscRadiusFor(double magnitude);
 
 // Chooses the colour and the symbol of drawing.currentStar and draws it at its position.
 void DrawStar(Machine& machine, StarDrawing& drawing);
 
-// DrawStar for a star whose doubled screen position, rounded down, is (halfColumn, halfRow),
+// DrawStar for a star of this look (StarLookOf) whose doubled screen position, rounded down, is (halfColumn, halfRow),
 // from 0 to 637 and 397: that is all DrawStar takes from the position. The dots, pairs and
 // blocks that most stars are, and the pinwheels clear of the edges, are written straight
 // into video memory; the rest go through DrawStar.
-inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn,
+inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
                                  std::int32_t halfRow);
 // DrawStar itself, from the half pixels.
 void DrawStarFromHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn, std::int32_t halfRow);
@@ -66,13 +53,10 @@ void DrawPinwheel(Machine& machine, StarDrawing& drawing);
 // One pixel of the star's colour; a point off the screen is dropped.
 void PlotPoint(Machine& machine, const StarDrawing& drawing, std::int16_t x, std::int16_t y);
 
-inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn,
+inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
                                  std::int32_t halfRow) {
-    const double magnitude = star.magnitude;
-    auto colour = static_cast<std::uint8_t>(StarColourFor(star.colourIndex));
-    const double classValue = (magnitude - kSizeClassStart) / kSizeClassWidth;
-    const int sizeClass = classValue < 7 ? static_cast<int>(classValue) : 7;
-    if (sizeClass > 5) colour = sizeClass == 6 ? 7 : 8;
+    const std::uint8_t colour = ColourOf(look);
+    const auto sizeClass = static_cast<int>(SymbolOf(look));
     // The truncations of the position and of the position less half a pixel (toward zero,
     // so 0 for both halves of the first pixel).
     const std::int32_t column = halfColumn >> 1, row = halfRow >> 1;
@@ -83,7 +67,7 @@ inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::
     // leave the screen.
     const bool pinwheelInside = glyphColumn >= 1 && glyphColumn <= kScreenWidth - 3 && glyphRow >= 1 &&
                                 glyphRow <= kScreenHeight - 3;
-    if (!(magnitude < kFaintestDisc) && (sizeClass > 1 || pinwheelInside)) {
+    if (sizeClass > 1 || (sizeClass == 1 && pinwheelInside)) {
         machine.touch();
         switch (sizeClass) {
             case 1:
