@@ -99,6 +99,11 @@ class ScreenTest(PageTest):
         self.assertLessEqual(width, inner_width)
         self.assertLessEqual(height, inner_height)
         self.assertEqual(width % 320, 0, 'a whole multiple of 320 pixels')
+        # The largest: the whole page fits in the window, and would not with the next size up.
+        page_height = self.page.js('return document.body.scrollHeight')
+        self.assertLessEqual(page_height, inner_height)
+        self.assertTrue(page_height + 240 > inner_height or width + 320 > inner_width,
+                        'a %gx%g screen in a %dx%d window' % (width, height, inner_width, inner_height))
         self.assertTrue(self.page.visible('full-screen'))
 
     def test_the_page_takes_every_key_the_program_reads(self):

@@ -111,7 +111,9 @@ var StarchartPage = (function () {
     var ratio = window.devicePixelRatio || 1;
     var full = document.fullscreenElement === frame;
     var room = frame.parentElement.getBoundingClientRect();
-    var others = document.documentElement.scrollHeight - frame.offsetHeight;
+    // The page's own height, not the document's: that is never less than the window's, so a
+    // short page would leave the screen no room to grow.
+    var others = document.body.scrollHeight - frame.offsetHeight;
     var width = full ? window.innerWidth : room.width;
     var height = full ? window.innerHeight : Math.max(240 / ratio, window.innerHeight - others);
     var scale = Math.floor(Math.min(width * ratio / 320, height * ratio / 240));
