@@ -226,6 +226,43 @@ class FilesTest(PageTest):
         with open(os.path.join(DATA, 'SETUP'), 'rb') as f:
             self.assertEqual(setup.split(b'\r\n')[1:], f.read().split(b'\r\n')[1:])
 
+    def save_setup_without_room(self):
+        """Saves latitude 51.5 with the browser's own storage quota for the site cut to one
+        byte, so that IndexedDB refuses the save as a full disk would; gives the site."""
+        origin = self.page.site.url.rsplit('/', 1)[0]
+        self.page.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin', {'origin': origin, 'quotaSize': 1})
+        self.page.open()
+        self.page.keys(Keys.ENTER)
+        self.page.keys('51.5', Keys.ENTER)
+        self.page.keys(*([Keys.DOWN] * 8), Keys.ENTER)  # save setup
+        self.page.wait_until(lambda: 'not kept' in self.page.element('status').text,
+                             'the page to say the setup was not kept')
+        return origin
+
+    def test_a_setup_the_browser_cannot_keep_is_told_and_kept_in_the_program(self):
+        origin = self.save_setup_without_room()
+        status = lambda: self.page.element('status').text  # noqa: E731
+        self.assertIn('no room left', status())
+        # The program goes on with the setup it saved, and the saved file can be downloaded.
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        self.page.press_button('download-setup')
+        _, setup = self.page.wait_for_download('SETUP')
+        self.assertEqual(setup.split(b'\r\n')[0], b'51.5')
+        # With room again, the next save keeps it: nothing was lost on the way.
+        self.page.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin', {'origin': origin})
+        self.page.keys(Keys.ENTER)
+        self.page.wait_until(lambda: 'kept in this browser' in status() and 'not' not in status(),
+                             'the setup to be kept')
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+
+    def test_a_setup_not_kept_is_gone_after_a_reload_as_the_page_said(self):
+        self.save_setup_without_room()
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+        self.assertIn('latitude = 40.0', self.page.screen_text())
+
     def test_an_opened_catalogue_changes_the_chart_until_the_bundled_files_come_back(self):
         stars = os.path.join(FIXTURES, 'app', 'STARS.DAT')
         self.page.open()

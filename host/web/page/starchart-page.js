@@ -288,23 +288,67 @@ var StarchartPage = (function () {
         changed.push(name);
       }
     });
-    if (changed.length) store(function () { say(changed.join(' and ') + ' kept in this browser.'); });
+    if (!changed.length) return;
+    var what = changed.join(' and ');
+    store(function (error) {
+      say(error ? what + ' was not kept in this browser (' + reason(error) + '). The program goes on with it; ' +
+                  'it is gone when the page closes unless you download it.'
+                : what + ' kept in this browser.');
+    });
   }
 
   var storing = false, storeAgain = false, stored = [];
+  var syncing = 0;        // the number of the sync under way
+  var syncFailure = null; // what the browser reported against it
 
-  // Copies the user's files into IndexedDB, one save after the other; done() after this one.
+  var plainReasons = { QuotaExceededError: 'no room left for this page', AbortError: 'the write was stopped' };
+
+  function reason(error) {
+    if (error && error.name) {
+      var plain = plainReasons[error.name] ? plainReasons[error.name] + ', ' : '';
+      return plain + (error.message ? error.name + ': ' + error.message : error.name);
+    }
+    return String(error || 'the browser gave no reason');
+  }
+
+  // Emscripten's IndexedDB file system loses a write the browser refuses once it was made
+  // (a full disk, the storage quota): it calls back without an error, or, when the browser
+  // aborts the transaction, never. The requests' and transactions' failures reach their
+  // database too, so the page listens to it there.
+  function watchStorage() {
+    var getDB = IDBFS.getDB;
+    IDBFS.getDB = function (name, callback) {
+      getDB(name, function (error, db) {
+        if (db && !db.starchartWatched) {
+          db.starchartWatched = true;
+          db.addEventListener('error', function (event) { syncFailure = syncFailure || event.target.error; });
+          db.addEventListener('abort', function (event) {
+            syncFailure = syncFailure || event.target.error || new DOMException('', 'AbortError');
+            if (storing) synced(syncing, syncFailure);
+          });
+        }
+        callback(error, db);
+      });
+    };
+  }
+
+  // Copies the user's files into IndexedDB, one save after the other; done(error) after
+  // this one, with no error when the browser has them all.
   function store(done) {
     if (done) stored.push(done);
     if (storing) { storeAgain = true; return; }
     storing = true;
-    FS.syncfs(false, function (error) {
-      storing = false;
-      if (error) say('The browser did not keep the files: ' + error);
-      if (storeAgain) { storeAgain = false; store(); return; }
-      var waiting = stored; stored = [];
-      waiting.forEach(function (f) { f(); });
-    });
+    syncFailure = null;
+    var sync = ++syncing;
+    FS.syncfs(false, function (error) { synced(sync, error || syncFailure); });
+  }
+
+  function synced(sync, error) {
+    if (!storing || sync !== syncing) return;
+    storing = false;
+    if (storeAgain) { storeAgain = false; store(); return; }
+    var waiting = stored; stored = [];
+    waiting.forEach(function (f) { f(error); });
   }
 
   function restart() {
@@ -322,8 +366,10 @@ var StarchartPage = (function () {
   function openFile(file, name) {
     file.arrayBuffer().then(function (buffer) {
       replaceFile(saved + '/' + name, new Uint8Array(buffer));
-      store(function () {
-        say('Opened ' + file.name + ' as ' + name + '.');
+      store(function (error) {
+        say(error ? 'Opened ' + file.name + ' as ' + name + ' until the page closes: the browser did not keep it (' +
+                    reason(error) + ').'
+                  : 'Opened ' + file.name + ' as ' + name + '.');
         restart();
       });
     }, function () { say('The file ' + file.name + ' could not be read.'); });
@@ -337,8 +383,10 @@ var StarchartPage = (function () {
     names.forEach(function (name) {
       if (exists(saved + '/' + name)) FS.unlink(saved + '/' + name);
     });
-    store(function () {
-      say('Back to the bundled STARS.DAT and SETUP.');
+    store(function (error) {
+      say(error ? 'Back to the bundled STARS.DAT and SETUP until the page closes: the browser still keeps your own (' +
+                  reason(error) + ').'
+                : 'Back to the bundled STARS.DAT and SETUP.');
       restart();
     });
   }
@@ -490,7 +538,7 @@ var StarchartPage = (function () {
     takeEvent: takeEvent, waitForEvent: waitForEvent, showPicture: showPicture, showText: showText,
     showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
     keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
-    waitForStartAgain: waitForStartAgain, say: say,
+    waitForStartAgain: waitForStartAgain, say: say, watchStorage: watchStorage, reason: reason,
     firstPictureAt: function () { return firstPictureAt; },
     // Whether the program has taken everything the user did and waits for more.
     idle: function () { return queue.length === 0 && (wake !== null || !running); },
@@ -529,9 +577,10 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/saved');
   FS.mount(IDBFS, {}, '/saved');
+  StarchartPage.watchStorage();
   addRunDependency('saved-files');
   FS.syncfs(true, function (error) {
-    if (error) document.getElementById('status').textContent = 'The browser keeps no files here: ' + error;
+    if (error) StarchartPage.say('The browser keeps no files here: ' + StarchartPage.reason(error));
     removeRunDependency('saved-files');
   });
 });
