@@ -161,6 +161,15 @@ class Browser:
         ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
         self.settle()
 
+    def raw_key(self, code, key, virtual_key, ctrl=False):
+        """A key pressed and let go as the keyboard reports it to Chromium, below what a
+        driver's typing can name: Ctrl+Pause comes from X and Windows as "Cancel", key 3."""
+        for kind in ['rawKeyDown', 'keyUp']:
+            self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'modifiers': 2 if ctrl else 0, 'code': code, 'key': key,
+                'windowsVirtualKeyCode': virtual_key, 'nativeVirtualKeyCode': virtual_key})
+        self.settle()
+
     def canvas_point(self, x, y):
         """Where, from the canvas's centre, pixel (x, y) of the 320x200 chart lies."""
         box = self.js("var r = document.getElementById('screen').getBoundingClientRect();"

@@ -327,6 +327,42 @@ class EndTest(PageTest):
         self.page.press_button('start-again')
         self.page.wait_for_text('MENU')
 
+    def test_ctrl_break_stops_the_program_keeping_its_screen(self):
+        # Ctrl+Pause as the keyboard gives it to Chromium on X and Windows ("Cancel", key 3),
+        # and as a driver types it: the window takes Ctrl with the Pause key as Break.
+        chords = [('Cancel', lambda: self.page.raw_key('Pause', 'Cancel', 3, ctrl=True)),
+                  ('Pause', lambda: self.page.chord(Keys.CONTROL, Keys.PAUSE))]
+        self.page.open()
+        self.page.js("window.breaks = []; window.addEventListener('keydown', function (e) {"
+                     " if (e.code === 'Pause') breaks.push([e.key, e.ctrlKey, e.defaultPrevented]); });")
+        for key, press in chords:
+            with self.subTest(key=key):
+                text = self.page.screen_text().splitlines()
+                width, height, pixels = self.page.canvas_pixels()
+                press()
+                self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
+                self.assertEqual(self.page.js('return breaks.pop()'), [key, True, True])
+                self.assertIn('Ctrl-Break', self.page.element('ended').text)
+                # The screen stays as the program left it: "^C" at the cursor, and the rest
+                # as it was, cell for cell and pixel for pixel.
+                ended = self.page.screen_text().splitlines()
+                changed = [row for row in range(len(text)) if text[row] != ended[row]]
+                self.assertEqual(len(changed), 1, changed)
+                row = changed[0]
+                column = ended[row].index('^C')
+                self.assertEqual(ended[row], text[row][:column] + '^C' + text[row][column + 2:])
+                after = self.page.canvas_pixels()
+                self.assertEqual(after[:2], (width, height))
+                cells = [(i // 4 % width // 8, i // 4 // width // 16) for i in range(0, len(pixels), 4)
+                         if pixels[i:i + 3] != after[2][i:i + 3]]
+                self.assertTrue(cells, 'the caret and C drawn')
+                self.assertLessEqual(set(cells), {(column, row), (column + 1, row)})
+                self.page.press_button('start-again')
+                self.page.wait_for_text('MENU')
+                self.assertFalse(self.page.visible('ended'))
+        self.plot()  # the program started again works as at first
+        self.assertCanvasIs(browser.render_chart(DATA))
+
     def test_a_run_time_error_stays_on_the_screen(self):
         self.page.open()
         # A catalogue gone from the browser's files, as a failing disk would lose it.
