@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import browser  # noqa: E402
+import firefox_screenshot  # noqa: E402
 from browser import DATA, FIXTURES, Browser, Site  # noqa: E402
 
 site = None
@@ -420,6 +421,36 @@ class AddressTest(PageTest):
         self.assertIn('not used', self.page.element('status').text)
         self.assertIn('latitude = 40.0', self.page.screen_text())
         self.assertIn('zoom =  0.5', self.page.screen_text())
+
+
+class FirefoxTest(unittest.TestCase):
+    window = (1280, 1024)
+
+    def test_firefox_draws_the_menu_as_chromium_does(self):
+        if not firefox_screenshot.FIREFOX:
+            self.skipTest('firefox-esr is not installed: scripts/install-deps web could not install it')
+        png, box = firefox_screenshot.screenshot(self.window)
+        self.assertIsNotNone(box, 'the page in Firefox never showed the menu')
+        # What Chromium's canvas holds at the menu, and Firefox's picture decoded by Chromium.
+        chromium = Browser(site, '%d,%d' % self.window)
+        self.addCleanup(chromium.close)
+        chromium.open()
+        width, height, menu = chromium.canvas_pixels()
+        shot_width, shot_height, shot = chromium.decode_png(png)
+        self.assertEqual((shot_width, shot_height), self.window)
+        left, top, box_width, box_height = box
+        self.assertAlmostEqual(box_width / box_height, 4 / 3, places=2)
+        # Each pixel of the canvas where Firefox shows it: at its middle on the screen.
+        wrong = []
+        for y in range(height):
+            shown_y = int(top + (y + 0.5) * box_height / height)
+            for x in range(width):
+                shown_x = int(left + (x + 0.5) * box_width / width)
+                at = (shown_y * shot_width + shown_x) * 4
+                if shot[at:at + 3] != menu[(y * width + x) * 4:(y * width + x) * 4 + 3]:
+                    wrong.append((x, y))
+        self.assertEqual(wrong[:10], [], '%d of the menu\'s pixels differ in Firefox' % len(wrong))
+        self.assertEqual(chromium.console(), [])
 
 
 class BudgetTest(PageTest):
