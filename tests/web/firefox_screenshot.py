@@ -3,6 +3,7 @@ taken once its document has loaded (firefox-esr --headless --screenshot)."""
 
 import functools
 import os
+import re
 import shutil
 import socketserver
 import subprocess
@@ -61,10 +62,27 @@ class HoldingHandler(QuietHandler):
         self.wfile.write(body)
 
 
+# Firefox prints the page's console and its script errors with these, among its own
+# messages: those name a module of its own ("console.error: services.settings:") or a
+# resource:// file, the page's quote what it wrote or name the page's address.
+PREFERENCES = b"""user_pref("devtools.console.stdout.content", true);
+user_pref("browser.dom.window.dump.enabled", true);
+"""
+OWN_CONSOLE = re.compile(r'console\.\w+: [\w.-]+: ?$')
+
+
+def page_messages(output, origin):
+    """What the page wrote to Firefox's console, and its script errors."""
+    lines = output.splitlines()
+    return [line for line in lines
+            if (line.startswith('console.') and not OWN_CONSOLE.match(line))
+            or (line.startswith('JavaScript ') and origin in line)]
+
+
 def screenshot(window=(1280, 1024), hold_seconds=20, directory=SITE):
-    """Firefox's screenshot of the page once it showed the menu: the PNG's bytes and the
-    canvas's box (left, top, width, height) in it, or None for the box when the page never
-    said it showed the menu."""
+    """Firefox's screenshot of the page once it showed the menu: the PNG's bytes, the
+    canvas's box (left, top, width, height) in it, or None when the page never said it
+    showed the menu, and what the page wrote to the console."""
     handler = functools.partial(HoldingHandler, directory=directory)
     server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), handler)
     server.daemon_threads = True
@@ -77,13 +95,15 @@ def screenshot(window=(1280, 1024), hold_seconds=20, directory=SITE):
     try:
         profile = os.path.join(scratch, 'profile')
         os.mkdir(profile)
+        with open(os.path.join(profile, 'user.js'), 'wb') as f:
+            f.write(PREFERENCES)
         out = os.path.join(scratch, 'screen.png')
-        url = 'http://127.0.0.1:%d/holder.html' % server.server_address[1]
-        subprocess.run([FIREFOX, '--headless', '--no-remote', '--profile', profile,
-                        '--window-size=%d,%d' % window, '--screenshot', out, url],
-                       check=True, capture_output=True, timeout=hold_seconds + 40)
+        origin = 'http://127.0.0.1:%d/' % server.server_address[1]
+        run = subprocess.run([FIREFOX, '--headless', '--no-remote', '--profile', profile,
+                              '--window-size=%d,%d' % window, '--screenshot', out, origin + 'holder.html'],
+                             check=True, capture_output=True, text=True, timeout=hold_seconds + 40)
         with open(out, 'rb') as f:
-            return f.read(), server.canvas_box
+            return f.read(), server.canvas_box, page_messages(run.stdout + run.stderr, origin)
     finally:
         server.shutdown()
         server.server_close()

@@ -429,8 +429,9 @@ class FirefoxTest(unittest.TestCase):
     def test_firefox_draws_the_menu_as_chromium_does(self):
         if not firefox_screenshot.FIREFOX:
             self.skipTest('firefox-esr is not installed: scripts/install-deps web could not install it')
-        png, box = firefox_screenshot.screenshot(self.window)
+        png, box, messages = firefox_screenshot.screenshot(self.window)
         self.assertIsNotNone(box, 'the page in Firefox never showed the menu')
+        self.assertEqual(messages, [])
         # What Chromium's canvas holds at the menu, and Firefox's picture decoded by Chromium.
         chromium = Browser(site, '%d,%d' % self.window)
         self.addCleanup(chromium.close)
