@@ -170,7 +170,10 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
-    std::uint8_t* __restrict finding = findings.finding.data();
+    // Findings as whole words keep the loop at eight stars an instruction; they are narrowed
+    // to bytes after it.
+    std::array<std::int32_t, kBlockSize> wide;
+    std::int32_t* __restrict finding = wide.data();
     std::int32_t* __restrict halfColumn = findings.halfColumn.data();
     std::int32_t* __restrict halfRow = findings.halfRow.data();
     // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
@@ -202,6 +205,8 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         halfRow[k] = static_cast<std::int32_t>(halfY);
     }
     for (int k = count; k < kBlockSize && k % 8 != 0; ++k) finding[k] = kOutside;
+    std::uint8_t* __restrict narrow = findings.finding.data();
+    for (int k = 0; k < kBlockSize; ++k) narrow[k] = static_cast<std::uint8_t>(finding[k]);
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
