@@ -227,11 +227,16 @@ class FilesTest(PageTest):
         with open(os.path.join(DATA, 'SETUP'), 'rb') as f:
             self.assertEqual(setup.split(b'\r\n')[1:], f.read().split(b'\r\n')[1:])
 
-    def save_setup_without_room(self):
-        """Saves latitude 51.5 with the browser's own storage quota for the site cut to one
-        byte, so that IndexedDB refuses the save as a full disk would; gives the site."""
+    def leave_no_room(self):
+        """Cuts the browser's own storage quota for the site to one byte, so that IndexedDB
+        refuses to keep anything as a full disk would; gives the site."""
         origin = self.page.site.url.rsplit('/', 1)[0]
         self.page.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin', {'origin': origin, 'quotaSize': 1})
+        return origin
+
+    def save_setup_without_room(self):
+        """Saves latitude 51.5 where the browser has no room for it; gives the site."""
+        origin = self.leave_no_room()
         self.page.open()
         self.page.keys(Keys.ENTER)
         self.page.keys('51.5', Keys.ENTER)
@@ -263,6 +268,21 @@ class FilesTest(PageTest):
         self.page.driver.refresh()
         self.page.wait_for_text('MENU')
         self.assertIn('latitude = 40.0', self.page.screen_text())
+
+    def test_an_opened_catalogue_not_kept_is_used_until_the_page_closes(self):
+        stars = os.path.join(FIXTURES, 'app', 'STARS.DAT')
+        self.leave_no_room()
+        self.page.open()
+        self.page.open_file('stars-file', stars)
+        self.page.wait_until(lambda: 'did not keep it' in self.page.element('status').text,
+                             'the page to say the file was not kept')
+        self.page.wait_for_text('MENU')
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(self.files(stars, os.path.join(DATA, 'SETUP'))))
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA))
 
     def test_an_opened_catalogue_changes_the_chart_until_the_bundled_files_come_back(self):
         stars = os.path.join(FIXTURES, 'app', 'STARS.DAT')
