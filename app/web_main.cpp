@@ -32,13 +32,7 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
     try {
         const std::vector<std::string_view> views(arguments.begin(), arguments.end());
         if (const auto error = starchart::ParseArguments(app, views)) throw starchart::StartOptionError{*error};
-        starchart::StartSettings settings = starchart::ResolveStartOptions(options);
-        if (settings.overlays.planets) {
-            // ERFA, which computes them, has no build for the browser.
-            std::cerr << "The address's planets were not used: the Sun, Moon and planets are not on the web page\n";
-            settings.overlays.planets = false;
-        }
-        return settings;
+        return starchart::ResolveStartOptions(options);
     } catch (const starchart::StartOptionError& refused) {
         std::cerr << "The address's options were not used: " << refused.message << '\n';
         return {};

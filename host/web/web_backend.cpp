@@ -64,8 +64,6 @@ EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height), 
     StarchartPage.savePicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
-EM_JS(void, PageSay, (const char* text), { StarchartPage.say(UTF8ToString(text)); });
-
 EM_JS(void, PageToggleFullScreen, (), { StarchartPage.toggleFullScreen(); });
 // clang-format on
 
@@ -150,12 +148,6 @@ std::optional<InputEvent> WebBackend::take(const PageEvent& event) {
                                      (event.modifiers & 2) != 0, (event.modifiers & 4) != 0, (event.modifiers & 8) != 0,
                                      (event.modifiers & 16) != 0};
             const PageKeyTranslation translation = TranslatePageKey(press);
-            // F8 toggles the Sun, Moon and planets, which need ERFA, and ERFA has no build
-            // for the browser; to the program itself F8 means nothing.
-            if (translation.key == KeyEvent{0, 0x42}) {
-                PageSay("The Sun, Moon and planets (F8) are not on the web page.");
-                return std::nullopt;
-            }
             switch (translation.action) {
                 case PageKeyAction::Deliver: return translation.key;
                 case PageKeyAction::Break: return BreakEvent{};

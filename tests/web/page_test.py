@@ -138,14 +138,52 @@ class OverlayTest(PageTest):
                 self.page.wait_for_chart()
                 self.assertIsNone(differing_pixels(self.page.canvas_pixels(), plain))
 
-    def test_the_planets_are_not_on_the_page_and_it_says_so(self):
-        self.page.open('?planets&lines')
-        self.assertIn('planets were not used', self.page.element('status').text)
+    def test_the_planets_are_drawn_as_starchart_render_draws_them(self):
+        # A fixed instant with the Moon (a crescent), Saturn and Neptune in the bundled view, by
+        # day (few stars to hide them), and one by night with other bodies among the stars.
+        for query, instant in [('?planets&time=2027-01-13+20:00Z', '2027-01-13 20:00Z'),
+                               ('?planets&lines&time=2026-10-24T21:00-05:00', '2026-10-24 21:00-05:00')]:
+            with self.subTest(query=query):
+                extra = ['--time', instant] + (['--lines'] if 'lines' in query else [])
+                with_planets = browser.render_chart(DATA, '--planets', *extra)
+                without = browser.render_chart(DATA, *extra)
+                self.assertIsNotNone(differing_pixels(self.page.decode_png(with_planets),
+                                                      self.page.decode_png(without)), 'no body in the view')
+                self.page.open(query)
+                self.assertEqual(self.page.element('status').text, '')
+                self.plot()
+                self.assertCanvasIs(with_planets)
+                self.page.keys(Keys.F8)
+                self.page.wait_for_chart()
+                self.assertCanvasIs(without)
+                self.page.keys(Keys.F8)
+                self.page.wait_for_chart()
+                self.assertCanvasIs(with_planets)
+
+    def test_the_crosshairs_name_a_body(self):
+        instant = '2027-01-13 20:00Z'
+        with_planets = self.page.decode_png(browser.render_chart(DATA, '--planets', '--time', instant))
+        without = self.page.decode_png(browser.render_chart(DATA, '--time', instant))
+        width, _, pixels = with_planets
+        drawn = [i // 4 for i in range(0, len(pixels), 4) if pixels[i:i + 3] != without[2][i:i + 3]]
+        named = {}
+        for i in drawn:
+            x, y = i % width, i // width
+            line = browser.render_output(DATA, '--planets', '--time', instant, '--identify', str(x), str(y))
+            if 'The selected object is' in line:
+                named.setdefault(line.strip(), (x, y))
+        self.assertTrue(named, 'no body the crosshairs name')
+        self.page.open('?planets&time=2027-01-13+20:00Z')
         self.plot()
-        self.assertCanvasIs(browser.render_chart(DATA, '--lines'))
-        self.page.keys(Keys.F8)
-        self.assertIn('not on the web page', self.page.element('status').text)
-        self.assertCanvasIs(browser.render_chart(DATA, '--lines'))
+        for line, (x, y) in sorted(named.items()):
+            with self.subTest(line=line):
+                self.page.click_pixel(160, 100)  # a click puts the crosshairs on the chart
+                self.page.move_to_pixel(x, y)
+                self.page.click_pixel(x, y)
+                self.page.wait_for_text('The selected object is')
+                self.assertIn(line, self.page.screen_text())
+                self.page.click_pixel(x, y)  # back to the chart
+                self.page.wait_for_chart()
 
 
 class MouseTest(PageTest):
