@@ -9,6 +9,7 @@ import time
 import datetime
 import zoneinfo
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -510,6 +511,21 @@ class FirefoxTest(unittest.TestCase):
                     wrong.append((x, y))
         self.assertEqual(wrong[:10], [], '%d of the menu\'s pixels differ in Firefox' % len(wrong))
         self.assertEqual(chromium.console(), [])
+
+
+class CreditsTest(PageTest):
+    def test_the_page_links_the_licences_of_what_it_holds(self):
+        self.page.open()
+        links = self.page.js("return Array.from(document.querySelectorAll('#credits a'), a => a.href);")
+        texts = {}
+        for link in links:
+            with urllib.request.urlopen(link) as response:
+                texts[link.rsplit('/', 1)[1]] = response.read().decode()
+        self.assertEqual(sorted(texts), ['copyright.txt', 'erfa-licence.txt'])
+        for holder in ('License: GPL-3+', 'University of Cincinnati', 'Howard Hinnant', "Stellarium's team",
+                       'city-timezones'):
+            self.assertIn(holder, texts['copyright.txt'])
+        self.assertIn('Redistribution and use in source and binary forms', texts['erfa-licence.txt'])
 
 
 class BudgetTest(PageTest):
