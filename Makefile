@@ -59,9 +59,9 @@ catalogue:
 	tools/make-catalogue --magnitude $(MAG) catalogues/STARS-mag$(MAG).DAT
 
 # The page and what it loads, in $(WEB); compiled in build-emscripten/ beside it.
-# ERFA's source is fetched by scripts/install-deps web alone, never by a build.
+# scripts/install-deps web installs the tool chain and fetches ERFA's source, as it installs
+# any other dependency; the build itself downloads nothing.
 web:
-	$(if $(wildcard build-deps/erfa/src/erfa.h),,$(error ERFA's source is not in build-deps/erfa: run scripts/install-deps web))
 	@scripts/install-deps web
 	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel -DSTARCHART_WEB_DIR=$(abspath $(WEB)) >/dev/null
 	cmake --build build-emscripten -j $(JOBS)
