@@ -174,8 +174,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     // to bytes after it.
     std::array<std::int32_t, kBlockSize> wide;
     std::int32_t* __restrict finding = wide.data();
-    std::int32_t* __restrict halfColumn = findings.halfColumn.data();
-    std::int32_t* __restrict halfRow = findings.halfRow.data();
+    std::int32_t* __restrict halfPixels = findings.halfPixels.data();
     // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
     constexpr float kRounder = 12582912.0f;
     constexpr auto kHalfCentreColumn = static_cast<float>(2 * kCentreColumn);
@@ -201,8 +200,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         const bool clearY = std::fabs(halfY - ((halfY + kRounder) - kRounder)) > m.edgeMargin;
         const bool placed = surely & clearX & clearY;
         finding[k] = placed ? kPlaced : (maybe ? kUnsettled : kOutside);
-        halfColumn[k] = static_cast<std::int32_t>(halfX);
-        halfRow[k] = static_cast<std::int32_t>(halfY);
+        halfPixels[k] = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
     }
     for (int k = count; k < kBlockSize && k % 8 != 0; ++k) finding[k] = kOutside;
     std::uint8_t* __restrict narrow = findings.finding.data();

@@ -156,7 +156,8 @@ private:
     enum Finding : std::uint8_t { kOutside = 0, kPlaced = 1, kUnsettled = 2 };
     struct Findings {
         std::array<std::uint8_t, kBlockSize> finding;  // kOutside past the block's end, to a whole eight
-        std::array<std::int32_t, kBlockSize> halfColumn, halfRow;
+        // The half column plus the half row times 65536: one store a star in the first pass.
+        std::array<std::int32_t, kBlockSize> halfPixels;
     };
     void findPlaces(const RoughDirections& rough, std::int32_t first, int count, Findings& findings) const;
 
@@ -269,7 +270,7 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
                 const auto k = static_cast<std::size_t>(group + std::countr_zero(word) / 8);
                 const std::int32_t i = first + static_cast<std::int32_t>(k);
                 if (findings.finding[k] == kPlaced) {
-                    inField(i + 1, findings.halfColumn[k], findings.halfRow[k]);
+                    inField(i + 1, findings.halfPixels[k] & 0xFFFF, findings.halfPixels[k] >> 16);
                     continue;
                 }
                 double x, y;
