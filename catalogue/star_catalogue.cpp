@@ -184,9 +184,7 @@ StarTable ReadStarCatalogue(std::string_view bytes) {
 
 StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls,
                                 const std::function<void()>& whileReading) {
-    static constexpr ReadLocations kLocations{code_locations::kOpenStarCatalogue, code_locations::kReadStarCatalogue,
-                                              code_locations::kCloseStarCatalogue};
-    FileReader file(path, kLocations, calls, whileReading);
+    FileReader file(path, code_locations::kStarCatalogueReads, calls, whileReading);
     StarTable table;
     std::vector<char> piece(kReadPieceSize);
     // A FIFO or a device can go on for ever, and streams into a growing table; a regular

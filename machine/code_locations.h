@@ -4,6 +4,17 @@
 
 // The fixed location of every check that can end the program with a run-time error.
 // Each failing check has its own, so a report tells which operation failed.
+namespace starchart {
+
+// Where each step of reading a file is reported when it fails.
+struct ReadLocations {
+    CodeLocation open;
+    CodeLocation read;
+    CodeLocation close;
+};
+
+}  // namespace starchart
+
 namespace starchart::code_locations {
 
 // Memory ran out, wherever the program was.
@@ -13,11 +24,13 @@ inline constexpr CodeLocation kHeapOverflow{0x0001, 0x0000};
 inline constexpr CodeLocation kOpenStarCatalogue{0x0002, 0x001A};
 inline constexpr CodeLocation kReadStarCatalogue{0x0002, 0x0054};
 inline constexpr CodeLocation kCloseStarCatalogue{0x0002, 0x0090};
+inline constexpr ReadLocations kStarCatalogueReads{kOpenStarCatalogue, kReadStarCatalogue, kCloseStarCatalogue};
 
 // Reading SETUP.
 inline constexpr CodeLocation kOpenSetup{0x0003, 0x0012};
 inline constexpr CodeLocation kReadSetup{0x0003, 0x0040};
 inline constexpr CodeLocation kCloseSetupAfterReading{0x0003, 0x0071};
+inline constexpr ReadLocations kSetupReads{kOpenSetup, kReadSetup, kCloseSetupAfterReading};
 
 // Writing SETUP: a temporary file beside it, flushed, then renamed over it.
 inline constexpr CodeLocation kCreateSetup{0x0003, 0x00A4};

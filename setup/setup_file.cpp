@@ -82,9 +82,7 @@ std::string SetupFileBytes(const SetupFields& fields) {
 
 void LoadSetup(const std::filesystem::path& path, SetupFields& fields, ObserverValues& values,
                const std::function<void()>& whileReading) {
-    static constexpr ReadLocations kLocations{code_locations::kOpenSetup, code_locations::kReadSetup,
-                                              code_locations::kCloseSetupAfterReading};
-    FileReader file(path, kLocations, SystemFileCalls(), whileReading);
+    FileReader file(path, code_locations::kSetupReads, SystemFileCalls(), whileReading);
     SetupLineReader reader;
     std::array<char, 512> buffer;
     file.readPieces(buffer, [&](std::string_view bytes) { return reader.take(bytes); });

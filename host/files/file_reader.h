@@ -6,17 +6,11 @@
 #include <string_view>
 
 #include "host/files/system_file_calls.h"
+#include "machine/code_locations.h"
 #include "machine/file_access.h"
 #include "machine/program_end.h"
 
 namespace starchart {
-
-// Where each step of a read is reported when it fails, in the run-time error report.
-struct ReadLocations {
-    CodeLocation open;
-    CodeLocation read;
-    CodeLocation close;
-};
 
 // A file opened for reading, the one way the program's files are read. A failed open, read
 // or close ends the program with the run-time error report at the step's location; on any

@@ -273,11 +273,7 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
 }
 
 std::string ReadFileToCheck(const std::filesystem::path& path, bool catalogue) {
-    static constexpr ReadLocations kCatalogue{code_locations::kOpenStarCatalogue, code_locations::kReadStarCatalogue,
-                                              code_locations::kCloseStarCatalogue};
-    static constexpr ReadLocations kSetup{code_locations::kOpenSetup, code_locations::kReadSetup,
-                                          code_locations::kCloseSetupAfterReading};
-    FileReader file(path, catalogue ? kCatalogue : kSetup);
+    FileReader file(path, catalogue ? code_locations::kStarCatalogueReads : code_locations::kSetupReads);
     std::string bytes;
     std::array<char, 65536> piece;
     file.readPieces(piece, [&](std::string_view read) {
