@@ -13,7 +13,7 @@ std::int16_t StarColourFor(double colourIndex) {
 
 std::uint8_t StarLookOf(double magnitude, double colourIndex) {
     auto colour = static_cast<std::uint8_t>(StarColourFor(colourIndex));
-    if (magnitude < kFaintestDisc) return static_cast<std::uint8_t>(colour);
+    if (magnitude < kFaintestDisc) return colour;
     // Classes from 7 on are all alike, so the class is cut there before it is narrowed: an
     // absurdly faint magnitude (a column reading 9e9), or one that is not a number, is a dark
     // grey dot, not an overflow.
