@@ -1,16 +1,14 @@
 """The page in headless Firefox, which has no driver here: all it can give is a screenshot
 taken once its document has loaded (firefox-esr --headless --screenshot)."""
 
-import functools
 import os
 import re
 import shutil
-import socketserver
 import subprocess
 import tempfile
 import threading
 
-from browser import SITE, QuietHandler
+from browser import SITE, QuietHandler, Site
 
 FIREFOX = shutil.which('firefox-esr') or shutil.which('firefox')
 
@@ -83,14 +81,11 @@ def screenshot(window=(1280, 1024), hold_seconds=20, directory=SITE):
     """Firefox's screenshot of the page once it showed the menu: the PNG's bytes, the
     canvas's box (left, top, width, height) in it, or None when the page never said it
     showed the menu, and what the page wrote to the console."""
-    handler = functools.partial(HoldingHandler, directory=directory)
-    server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), handler)
-    server.daemon_threads = True
+    site = Site(directory, HoldingHandler)
+    server = site.server
     server.menu_shown = threading.Event()
     server.canvas_box = None
     server.hold_seconds = hold_seconds
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
     scratch = tempfile.mkdtemp(prefix='starchart-firefox-')
     try:
         profile = os.path.join(scratch, 'profile')
@@ -98,13 +93,12 @@ def screenshot(window=(1280, 1024), hold_seconds=20, directory=SITE):
         with open(os.path.join(profile, 'user.js'), 'wb') as f:
             f.write(PREFERENCES)
         out = os.path.join(scratch, 'screen.png')
-        origin = 'http://127.0.0.1:%d/' % server.server_address[1]
+        origin = site.url.rsplit('/', 1)[0] + '/'
         run = subprocess.run([FIREFOX, '--headless', '--no-remote', '--profile', profile,
                               '--window-size=%d,%d' % window, '--screenshot', out, origin + 'holder.html'],
                              check=True, capture_output=True, text=True, timeout=hold_seconds + 40)
         with open(out, 'rb') as f:
             return f.read(), server.canvas_box, page_messages(run.stdout + run.stderr, origin)
     finally:
-        server.shutdown()
-        server.server_close()
+        site.close()
         shutil.rmtree(scratch, ignore_errors=True)
