@@ -2,6 +2,14 @@
 
 namespace starchart {
 
+namespace {
+
+// The size classes below the discs, 0.753 magnitudes wide.
+constexpr double kSizeClassStart = 0.197;
+constexpr double kSizeClassWidth = 0.753;
+
+}  // namespace
+
 std::int16_t StarColourFor(double colourIndex) {
     // The first band whose bound the index is below: the bounds rise, so that is the number of
     // bounds it is not below. Counted without branches, as colour indices come in no order.

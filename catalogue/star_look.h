@@ -7,10 +7,8 @@ namespace starchart {
 // How a chart shows a star, which its magnitude and colour index alone decide: worked out
 // once as the star enters the table, so that a chart reads one byte a star for it.
 
-// Stars brighter than this are discs; fainter ones fall in size classes 0.753 magnitudes wide.
+// Stars brighter than this are discs; fainter ones fall in size classes.
 inline constexpr double kFaintestDisc = 1.2;
-inline constexpr double kSizeClassStart = 0.197;
-inline constexpr double kSizeClassWidth = 0.753;
 
 // The symbols, numbered as their size classes: the brightest are discs, the faintest dots.
 enum class StarSymbol : std::uint8_t { Disc = 0, Pinwheel = 1, Block = 2, Pair = 3, Dot = 4 };
