@@ -202,9 +202,13 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         finding[k] = placed ? kPlaced : (maybe ? kUnsettled : kOutside);
         halfPixels[k] = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
     }
-    for (int k = count; k < kBlockSize && k % 8 != 0; ++k) finding[k] = kOutside;
+    // The caller reads the findings eight at a time, so the last eight are made whole; past
+    // them nothing was written, and nothing is read.
+    static_assert(kBlockSize % 8 == 0);
+    const int whole = (count + 7) / 8 * 8;
+    for (int k = count; k < whole; ++k) finding[k] = kOutside;
     std::uint8_t* __restrict narrow = findings.finding.data();
-    for (int k = 0; k < kBlockSize; ++k) narrow[k] = static_cast<std::uint8_t>(finding[k]);
+    for (int k = 0; k < whole; ++k) narrow[k] = static_cast<std::uint8_t>(finding[k]);
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
