@@ -1,5 +1,5 @@
 """The web page in a real headless Chromium, used as a person would: keys, mouse, touch,
-files, the end and the start again."""
+files, the end and the start again; and its menu in headless Firefox, from a screenshot."""
 
 import os
 import shutil
