@@ -36,6 +36,9 @@ class PtyTerminal:
         process just before it starts (limits, a directory to change into). spawned: the
         program is started by posix_spawn, as a shell starts it, with no copy of this
         process made first (for measuring what the program alone costs)."""
+        if spawned and before_start is not None:
+            # posix_spawn runs nothing of this process's in the child.
+            raise ValueError("a spawned program runs no before_start")
         self.columns, self.rows = columns, rows
         self.master, self.slave = os.openpty()
         self._set_size(columns, rows)
