@@ -18,37 +18,35 @@ std::string Padded(unsigned value) { return (value < 10 ? "0" : "") + std::to_st
 std::optional<TimeText> ReadTimeText(std::string_view text) {
     std::string normal(text);
     if (normal.size() > 10 && (normal[10] == 'T' || normal[10] == 't')) normal[10] = ' ';
-    std::optional<seconds> offset;
     if (!normal.empty() && (normal.back() == 'Z' || normal.back() == 'z')) {
         normal.back() = '+';
         normal += "00:00";
     }
-    const bool hasOffset = normal.size() > 16 &&
-                           (normal.find('+', 16) != std::string::npos || normal.find('-', 16) != std::string::npos);
-    // The date library's %Ez reads malformed offsets (a blank after the sign, say) into
-    // undefined arithmetic; only the form the option documents, +HH:MM or -HH:MM, reaches it.
-    if (hasOffset) {
-        const std::string_view tail = std::string_view(normal).substr(normal.size() - 6);
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        if (!((tail[0] == '+' || tail[0] == '-') && digit(tail[1]) && digit(tail[2]) && tail[3] == ':' &&
-              digit(tail[4]) && digit(tail[5])))
-            return std::nullopt;
-    }
-    for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M"}) {
-        std::istringstream stream(normal);
-        date::local_seconds clock;
-        std::chrono::minutes parsedOffset{0};
-        if (hasOffset) {
-            date::from_stream(stream, (std::string(format) + "%Ez").c_str(), clock, static_cast<std::string*>(nullptr),
-                              &parsedOffset);
-        } else {
-            date::from_stream(stream, format, clock);
+    // The date library also reads looser forms (one-digit fields, a sign where a digit
+    // belongs), and reads some of them, a second sign before the offset say, into undefined
+    // arithmetic: only the documented form, digit for digit, reaches it. d is a digit, s a sign.
+    const auto hasShape = [&normal](std::string_view shape) {
+        if (normal.size() != shape.size()) return false;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const char c = normal[i];
+            const bool fits = shape[i] == 'd'   ? c >= '0' && c <= '9'
+                              : shape[i] == 's' ? c == '+' || c == '-'
+                                                : c == shape[i];
+            if (!fits) return false;
         }
-        if (stream.fail() || stream.peek() != std::char_traits<char>::eof()) continue;
-        if (hasOffset) offset = parsedOffset;
-        return TimeText{clock, offset};
-    }
-    return std::nullopt;
+        return true;
+    };
+    const bool hasSeconds = hasShape("dddd-dd-dd dd:dd:dd") || hasShape("dddd-dd-dd dd:dd:ddsdd:dd");
+    const bool hasOffset = hasShape("dddd-dd-dd dd:ddsdd:dd") || hasShape("dddd-dd-dd dd:dd:ddsdd:dd");
+    if (!hasSeconds && !hasOffset && !hasShape("dddd-dd-dd dd:dd")) return std::nullopt;
+    const std::string format = std::string(hasSeconds ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d %H:%M") +
+                               (hasOffset ? "%Ez" : "");
+    std::istringstream stream(normal);
+    date::local_seconds clock;
+    std::chrono::minutes offset{0};
+    date::from_stream(stream, format.c_str(), clock, static_cast<std::string*>(nullptr), &offset);
+    if (stream.fail() || stream.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    return TimeText{clock, hasOffset ? std::optional<seconds>(offset) : std::nullopt};
 }
 
 ClockReading ReadingIn(date::sys_seconds instant, const date::time_zone& zone) {
