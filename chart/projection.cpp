@@ -39,15 +39,7 @@ StarProjection::RoughTurn StarProjection::MakeRoughTurn(const Turn& t) {
     };
     const Column x = turned(1, 0, 0), y = turned(0, 1, 0), z = turned(0, 0, 1);
     const auto f = [](double value) { return static_cast<float>(value); };
-    return {f(x.depth),
-            f(y.depth),
-            f(z.depth),
-            f(x.left),
-            f(y.left),
-            f(z.left),
-            f(x.top),
-            f(y.top),
-            f(z.top),
+    return {{f(x.depth), f(y.depth), f(z.depth), f(x.left), f(y.left), f(z.left), f(x.top), f(y.top), f(z.top)},
             f(kDepthLimit - kRoughMargin),
             f(t.zoom),
             f(kFieldHalfWidth),
@@ -75,15 +67,7 @@ StarProjection::FineTurn StarProjection::MakeFineTurn(const RoughTurn& rough, do
     constexpr double kSafety = 4;
     const double depthMargin = kSafety * kComponentError, unitMargin = kSafety * unitError;
     const auto f = [](double value) { return static_cast<float>(value); };
-    return {rough.depthFromX,
-            rough.depthFromY,
-            rough.depthFromZ,
-            rough.leftFromX,
-            rough.leftFromY,
-            rough.leftFromZ,
-            rough.topFromX,
-            rough.topFromY,
-            rough.topFromZ,
+    return {rough.matrix,
             f(zoom),
             f(kDepthLimit - depthMargin),
             f(kFieldHalfWidth + unitMargin),
@@ -108,10 +92,7 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
     // All ones or 0; whole words keep the loop in vector code. Padded to whole groups of eight.
     std::array<std::int32_t, kBlockSize> keep;
     for (int k = 0; k < count; ++k) {
-        const float x = xs[k], y = ys[k], z = zs[k];
-        const float depth = m.depthFromX * x + m.depthFromY * y + m.depthFromZ * z;
-        const float left = m.leftFromX * x + m.leftFromY * y + m.leftFromZ * z;
-        const float top = m.topFromX * x + m.topFromY * y + m.topFromZ * z;
+        const auto [depth, left, top] = m.matrix.turn(xs[k], ys[k], zs[k]);
         // The field's limits multiplied out by depth: no division, and a star behind the
         // viewer fails the depth test whatever the others give.
         const float width = m.zoom * std::fabs(left), height = m.zoom * std::fabs(top);
@@ -182,10 +163,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     constexpr auto kHalfColumnsPerUnit = static_cast<float>(2 * kColumnsPerUnit);
     constexpr auto kHalfRowsPerUnit = static_cast<float>(2 * kRowsPerUnit);
     for (int k = 0; k < count; ++k) {
-        const float x = xs[k], y = ys[k], z = zs[k];
-        const float depth = m.depthFromX * x + m.depthFromY * y + m.depthFromZ * z;
-        const float left = m.leftFromX * x + m.leftFromY * y + m.leftFromZ * z;
-        const float top = m.topFromX * x + m.topFromY * y + m.topFromZ * z;
+        const auto [depth, left, top] = m.matrix.turn(xs[k], ys[k], zs[k]);
         // Behind the viewer the quotients are meaningless, and the depth tests drop them.
         const float scale = m.zoom / (depth > m.depthOut ? depth : 1.0f);
         const float u = left * scale, v = top * scale;

@@ -80,10 +80,20 @@ private:
     // The matrix that takes a rough direction to depth, left and top, and the field's
     // limits with the margin, as the first pass tests them: depth > depthLimit,
     // zoom |left| < halfWidth depth + widthMargin, the same for top.
-    struct RoughTurn {
+    struct RoughPoint {
+        float depth, left, top;
+    };
+    struct RoughMatrix {
         float depthFromX, depthFromY, depthFromZ;
         float leftFromX, leftFromY, leftFromZ;
         float topFromX, topFromY, topFromZ;
+        RoughPoint turn(float x, float y, float z) const {
+            return {depthFromX * x + depthFromY * y + depthFromZ * z, leftFromX * x + leftFromY * y + leftFromZ * z,
+                    topFromX * x + topFromY * y + topFromZ * z};
+        }
+    };
+    struct RoughTurn {
+        RoughMatrix matrix;
         float depthLimit, zoom, halfWidth, widthMargin, halfHeight, heightMargin;
     };
     static RoughTurn MakeRoughTurn(const Turn& turn);
@@ -141,9 +151,7 @@ private:
     // The first pass of forEachStarInFieldByHalfPixels: the rough matrix, and the field's
     // limits and the pixel edges with its error bound around them.
     struct FineTurn {
-        float depthFromX, depthFromY, depthFromZ;
-        float leftFromX, leftFromY, leftFromZ;
-        float topFromX, topFromY, topFromZ;
+        RoughMatrix matrix;
         float zoom;
         float depthOut, widthOut, heightOut;  // beyond these a star is surely outside
         float depthIn, widthIn, heightIn;     // within these surely inside
