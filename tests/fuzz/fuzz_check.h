@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
+
+// Messages show the texts they name as QuotedBytes does.
+#include "text/quoted_bytes.h"
 
 namespace starchart::fuzz {
 
@@ -14,23 +16,6 @@ namespace starchart::fuzz {
     std::fprintf(stderr, "%s:%d: property broken: %s\n", file, line, condition);
     if (!detail.empty()) std::fprintf(stderr, "  %s\n", detail.c_str());
     std::abort();
-}
-
-// The text with every byte outside 20h..7Eh as \xNN, for messages.
-inline std::string Printable(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string shown = "'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0F];
-        }
-    }
-    return shown + "'";
 }
 
 }  // namespace starchart::fuzz

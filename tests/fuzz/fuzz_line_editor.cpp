@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string line = ReadLine(machine);
             CheckCursor(machine.video);
             FUZZ_CHECK(line.size() <= kMostTypedCharacters, std::to_string(line.size()) + " characters");
-            for (const char c : line) FUZZ_CHECK(static_cast<std::uint8_t>(c) >= 0x20, Printable(line));
+            for (const char c : line) FUZZ_CHECK(static_cast<std::uint8_t>(c) >= 0x20, QuotedBytes(line));
             lines.push_back(line);
         }
     } catch (const ProgramEnd& end) {
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(lines.size() == expected.size(),
                std::to_string(lines.size()) + " lines instead of " + std::to_string(expected.size()));
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        FUZZ_CHECK(lines[k] == expected[k], "line " + std::to_string(k + 1) + " " + Printable(lines[k]) +
-                                                " instead of " + Printable(expected[k]));
+        FUZZ_CHECK(lines[k] == expected[k], "line " + std::to_string(k + 1) + " " + QuotedBytes(lines[k]) +
+                                                " instead of " + QuotedBytes(expected[k]));
     }
     return 0;
 }

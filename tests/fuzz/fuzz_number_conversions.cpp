@@ -60,9 +60,9 @@ void CheckParseInteger(std::string_view text) {
     const auto expected = static_cast<std::int16_t>(static_cast<std::uint16_t>((whole ? *whole : 0) & 0xFFFF));
     const std::int16_t actual = ParseInteger(text);
     FUZZ_CHECK(actual == expected,
-               Printable(text) + " gave " + std::to_string(actual) + " instead of " + std::to_string(expected));
+               QuotedBytes(text) + " gave " + std::to_string(actual) + " instead of " + std::to_string(expected));
     const std::string written = FormatInteger(actual);
-    FUZZ_CHECK(ParseInteger(written) == actual, std::to_string(actual) + " written as " + Printable(written));
+    FUZZ_CHECK(ParseInteger(written) == actual, std::to_string(actual) + " written as " + QuotedBytes(written));
 }
 
 // The value of a decimal number by the rules (blanks, sign, digits with an optional point,
@@ -112,7 +112,7 @@ void CheckParseReal(std::string_view text) {
     }
     const double actual = ParseReal(text);
     FUZZ_CHECK(std::memcmp(&actual, &expected, sizeof actual) == 0,
-               Printable(text) + " gave " + Text(actual) + " instead of " + Text(expected));
+               QuotedBytes(text) + " gave " + Text(actual) + " instead of " + Text(expected));
 }
 
 // A value from eight bytes, taken as it is when it lies in [low, high] (below high when
@@ -149,7 +149,7 @@ void CheckSetupValue(const std::uint8_t* data, std::size_t size) {
     const Field& field = kFields[data[0] % 5];
     const double value = ValueIn(data + 1, field.low, field.high, field.highOpen);
     const std::string text = FormatFixed(value, field.width, 1);
-    const auto detail = [&] { return std::string(field.name) + " " + Text(value) + " written " + Printable(text); };
+    const auto detail = [&] { return std::string(field.name) + " " + Text(value) + " written " + QuotedBytes(text); };
 
     const std::size_t start = text.find_first_not_of(' ');
     FUZZ_CHECK(text.size() >= static_cast<std::size_t>(field.width) && start != std::string::npos, detail());
@@ -172,7 +172,7 @@ void CheckAnyValue(const std::uint8_t* data, std::size_t size) {
     const std::string text = FormatFixed(value, width, decimals);
     const auto detail = [&] {
         return Text(value) + " width " + std::to_string(width) + " decimals " + std::to_string(decimals) + " written " +
-               Printable(text);
+               QuotedBytes(text);
     };
     FUZZ_CHECK(width <= 0 || text.size() >= static_cast<std::size_t>(width), detail());
     if (!std::isfinite(value)) return;

@@ -75,9 +75,9 @@ std::set<std::string> Entries(const std::filesystem::path& directory) {
 }
 
 std::string Describe(const SetupFields& f) {
-    return Printable(f.latitudeText) + " " + Printable(f.longitudeText) + " " + Printable(f.dateText) + " " +
-           Printable(f.timeText) + " " + Printable(f.zoneText) + " " + Printable(f.azimuthText) + " " +
-           Printable(f.altitudeText) + " " + Printable(f.zoomText);
+    return QuotedBytes(f.latitudeText) + " " + QuotedBytes(f.longitudeText) + " " + QuotedBytes(f.dateText) + " " +
+           QuotedBytes(f.timeText) + " " + QuotedBytes(f.zoneText) + " " + QuotedBytes(f.azimuthText) + " " +
+           QuotedBytes(f.altitudeText) + " " + QuotedBytes(f.zoomText);
 }
 
 // The eight field texts as the menu shows them, "name = text" on rows 4 to 11.
@@ -120,9 +120,9 @@ public:
                    "SETUP was written, and the screen is not the menu:\n" + ScreenText(video));
         const SetupFields shown = FieldsShown(video);
         const SetupFields loaded = ReadSetupFields(setup);
-        FUZZ_CHECK(loaded == shown, "saved " + Printable(setup) + " loads as " + Describe(loaded) +
+        FUZZ_CHECK(loaded == shown, "saved " + QuotedBytes(setup) + " loads as " + Describe(loaded) +
                                         ", the menu shows " + Describe(shown));
-        FUZZ_CHECK(SetupFileBytes(shown) == setup, "saved " + Printable(setup));
+        FUZZ_CHECK(SetupFileBytes(shown) == setup, "saved " + QuotedBytes(setup));
 
         // Saved texts are canonical: loading them normalises them to themselves, but for the
         // values the rounding carried to a limit ('-0.0', a direction shown as '360.0').

@@ -31,7 +31,7 @@ std::vector<std::string> Arguments(std::string_view bytes) {
 
 template <std::size_t Capacity>
 void CheckTyped(const char* name, const std::optional<std::string>& text) {
-    if (text) FUZZ_CHECK(text->size() <= Capacity, std::string(name) + " " + Printable(*text));
+    if (text) FUZZ_CHECK(text->size() <= Capacity, std::string(name) + " " + QuotedBytes(*text));
 }
 
 void Check(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +39,7 @@ void Check(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     const render::ParsedOptions parsed = render::ParseRenderOptions(views);
     if (!parsed.error.empty()) {
-        FUZZ_CHECK(parsed.error.find('\n') == std::string::npos, Printable(parsed.error));
+        FUZZ_CHECK(parsed.error.find('\n') == std::string::npos, QuotedBytes(parsed.error));
         return;
     }
     const render::RenderOptions& options = parsed.options;
@@ -51,8 +51,8 @@ void Check(const std::uint8_t* data, std::size_t size) {
     try {
         settings = ResolveStartOptions(options.start);
     } catch (const StartOptionError& refused) {
-        FUZZ_CHECK(refused.message.starts_with("--"), Printable(refused.message));
-        FUZZ_CHECK(refused.message.find('\n') == std::string::npos, Printable(refused.message));
+        FUZZ_CHECK(refused.message.starts_with("--"), QuotedBytes(refused.message));
+        FUZZ_CHECK(refused.message.find('\n') == std::string::npos, QuotedBytes(refused.message));
         return;
     }
     CheckTyped<4>("latitude", settings.latitudeText);
@@ -73,12 +73,14 @@ void Check(const std::uint8_t* data, std::size_t size) {
         ApplyStartSettings(settings, StarTable{}, fields, values);
     } catch (const StartOptionError& refused) {
         // With no catalogue, a star to find is the one thing that can fail.
-        FUZZ_CHECK(settings.find.has_value(), Printable(refused.message));
+        FUZZ_CHECK(settings.find.has_value(), QuotedBytes(refused.message));
         return;
     }
-    if (settings.dateText) FUZZ_CHECK(values.year >= 0 && values.year <= 99, Printable(fields.dateText.view()));
-    if (settings.zoneText) FUZZ_CHECK(fields.zoneText.view() == *settings.zoneText, Printable(fields.zoneText.view()));
-    if (settings.timeText) FUZZ_CHECK(fields.timeText.view() == *settings.timeText, Printable(fields.timeText.view()));
+    if (settings.dateText) FUZZ_CHECK(values.year >= 0 && values.year <= 99, QuotedBytes(fields.dateText.view()));
+    if (settings.zoneText)
+        FUZZ_CHECK(fields.zoneText.view() == *settings.zoneText, QuotedBytes(fields.zoneText.view()));
+    if (settings.timeText)
+        FUZZ_CHECK(fields.timeText.view() == *settings.timeText, QuotedBytes(fields.timeText.view()));
     FUZZ_CHECK(values.latitude >= -90 && values.latitude <= 90, std::to_string(values.latitude));
     FUZZ_CHECK(values.zoom >= 0.1 && values.zoom <= 10, std::to_string(values.zoom));
     FUZZ_CHECK(values.altitude >= 0 && values.altitude <= 90, std::to_string(values.altitude));

@@ -20,9 +20,9 @@ namespace starchart::fuzz {
 namespace {
 
 std::string Describe(const SetupFields& f) {
-    return Printable(f.latitudeText) + " " + Printable(f.longitudeText) + " " + Printable(f.dateText) + " " +
-           Printable(f.timeText) + " " + Printable(f.zoneText) + " " + Printable(f.azimuthText) + " " +
-           Printable(f.altitudeText) + " " + Printable(f.zoomText);
+    return QuotedBytes(f.latitudeText) + " " + QuotedBytes(f.longitudeText) + " " + QuotedBytes(f.dateText) + " " +
+           QuotedBytes(f.timeText) + " " + QuotedBytes(f.zoneText) + " " + QuotedBytes(f.azimuthText) + " " +
+           QuotedBytes(f.altitudeText) + " " + QuotedBytes(f.zoomText);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -40,7 +40,7 @@ template <std::size_t Capacity>
 void CheckNumericField(const char* name, const FixedText<Capacity>& text, double value, int width, bool inRange,
                        const SetupFields& fields) {
     const auto detail = [&] {
-        return std::string(name) + " " + Printable(text) + " holds " + std::to_string(value) + " in " +
+        return std::string(name) + " " + QuotedBytes(text) + " holds " + std::to_string(value) + " in " +
                Describe(fields);
     };
     FUZZ_CHECK(std::isfinite(value) && inRange, detail());

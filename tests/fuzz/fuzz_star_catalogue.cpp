@@ -48,7 +48,7 @@ bool SameStar(const StarRecord& a, const StarRecord& b) {
 }
 
 std::string Describe(const StarRecord& star) {
-    return Printable(star.code.view()) + " ra " + std::to_string(star.rightAscension) + " dec " +
+    return QuotedBytes(star.code.view()) + " ra " + std::to_string(star.rightAscension) + " dec " +
            std::to_string(star.declination) + " mag " + std::to_string(star.magnitude) + " ci " +
            std::to_string(star.colourIndex);
 }
@@ -57,19 +57,19 @@ std::string Describe(const StarRecord& star) {
 // values stay finite and within what such columns can spell.
 void CheckConvertedLine(std::string_view line, const StarRecord& star) {
     const std::string_view columns = line.substr(0, kStarLineColumns);
-    FUZZ_CHECK(star.code == columns.substr(0, 6), Printable(line) + " gave " + Describe(star));
+    FUZZ_CHECK(star.code == columns.substr(0, 6), QuotedBytes(line) + " gave " + Describe(star));
     // Hours -9..99, tenths of minutes -99..999; degrees -9..99, arc-minutes -9..99.
     const double largestRightAscension = (99 + 999.0 / 600) * 0.2617993878;
     const double largestDeclination = (99 + 99.0 / 60) * 0.0174532925;
     FUZZ_CHECK(std::isfinite(star.rightAscension) && std::fabs(star.rightAscension) <= largestRightAscension,
-               Printable(line) + " gave " + Describe(star));
+               QuotedBytes(line) + " gave " + Describe(star));
     FUZZ_CHECK(std::isfinite(star.declination) && std::fabs(star.declination) <= largestDeclination,
-               Printable(line) + " gave " + Describe(star));
+               QuotedBytes(line) + " gave " + Describe(star));
     // A magnitude column may spell '9E9', a colour index '9E63'; the reals stop at 1.7e38.
     FUZZ_CHECK(std::isfinite(star.magnitude) && std::fabs(star.magnitude) <= 9e9,
-               Printable(line) + " gave " + Describe(star));
+               QuotedBytes(line) + " gave " + Describe(star));
     FUZZ_CHECK(std::isfinite(star.colourIndex) && std::fabs(star.colourIndex) <= 1.8e38,
-               Printable(line) + " gave " + Describe(star));
+               QuotedBytes(line) + " gave " + Describe(star));
     // Each column gives what the general conversions give for its text.
     const auto column = [&](std::size_t position, std::size_t count) {
         return position > columns.size() ? std::string_view() : columns.substr(position - 1, count);
@@ -83,9 +83,9 @@ void CheckConvertedLine(std::string_view line, const StarRecord& star) {
                    SameBits(star.declination, negated(13, (degrees + minutes / 60) * 0.0174532925)) &&
                    SameBits(star.magnitude, negated(19, ParseReal(column(20, 3)))) &&
                    SameBits(star.colourIndex, negated(24, ParseReal(column(25, 4)))),
-               Printable(line) + " gave " + Describe(star));
+               QuotedBytes(line) + " gave " + Describe(star));
     // Anything after column 28 is never looked at.
-    FUZZ_CHECK(SameStar(star, ConvertStarLine(columns)), Printable(line));
+    FUZZ_CHECK(SameStar(star, ConvertStarLine(columns)), QuotedBytes(line));
 }
 
 void CheckSameTables(const StarTable& expected, const StarTable& actual, const char* how) {
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const StarRecord& star = whole[static_cast<std::int32_t>(k + 1)];
         CheckConvertedLine(lines[k], star);
         FUZZ_CHECK(SameStar(star, ConvertStarLine(lines[k])),
-                   "line " + std::to_string(k + 1) + " " + Printable(lines[k]));
+                   "line " + std::to_string(k + 1) + " " + QuotedBytes(lines[k]));
         const StarDirection& direction = whole.directions()[k];
         FUZZ_CHECK(std::fabs(direction.sinDeclination - std::sin(star.declination)) < 1e-12 &&
                        std::fabs(direction.cosRightAscension - std::cos(star.rightAscension)) < 1e-12,

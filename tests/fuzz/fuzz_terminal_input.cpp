@@ -29,17 +29,17 @@ void DecodeArrived(std::string& unread, bool end, std::vector<std::string>& seen
     bool moreMayFollow = !end;
     while (!unread.empty()) {
         const DecodedInput decoded = DecodeTerminalInput(unread, moreMayFollow);
-        FUZZ_CHECK(decoded.length <= unread.size(), Printable(unread));
+        FUZZ_CHECK(decoded.length <= unread.size(), QuotedBytes(unread));
         if (decoded.length == 0) {
-            FUZZ_CHECK(moreMayFollow, "no progress at the end: " + Printable(unread));
+            FUZZ_CHECK(moreMayFollow, "no progress at the end: " + QuotedBytes(unread));
             return;
         }
         if (const auto* key = std::get_if<KeyEvent>(&decoded.input)) {
             FUZZ_CHECK(key->character != 0 || (key->scanCode != 0 && key->scanCode <= 0x84),
-                       DescribeInput(decoded.input) + " from " + Printable(unread.substr(0, decoded.length)));
+                       DescribeInput(decoded.input) + " from " + QuotedBytes(unread.substr(0, decoded.length)));
         }
         answers.take(decoded.input);
-        seen.push_back(DescribeInput(decoded.input) + " <- " + Printable(unread.substr(0, decoded.length)));
+        seen.push_back(DescribeInput(decoded.input) + " <- " + QuotedBytes(unread.substr(0, decoded.length)));
         unread.erase(0, decoded.length);
         moreMayFollow = true;  // only the stalled input at the front is cut short
     }
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string b = i < cut.size() ? cut[i] : "nothing";
         if (a != b) difference = "input " + std::to_string(i) + ": whole " + a + ", in pieces " + b;
     }
-    FUZZ_CHECK(difference.empty(), difference + " in " + Printable(stream));
+    FUZZ_CHECK(difference.empty(), difference + " in " + QuotedBytes(stream));
     CheckAbilities(whole);
     CheckAbilities(cutAnswers);
     return 0;

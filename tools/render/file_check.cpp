@@ -12,6 +12,7 @@
 #include "setup/normalisers.h"
 #include "setup/setup_fields.h"
 #include "text/number_conversions.h"
+#include "text/quoted_bytes.h"
 
 namespace starchart::render {
 
@@ -54,23 +55,6 @@ std::vector<Line> LinesOf(std::string_view bytes) {
         if (at < bytes.size() && bytes[at] == kLineFeed) ++at;
     }
     return lines;
-}
-
-// A text for a message: printable ASCII as it is, anything else as \xNN.
-std::string Shown(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string shown = "'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 15];
-        }
-    }
-    return shown + "'";
 }
 
 bool IsBlank(std::string_view text) {
@@ -125,7 +109,7 @@ void CheckStarLine(std::string_view line, const std::string& where, std::vector<
     }
     const std::string_view record = line.substr(0, std::min(line.size(), kStarColumns));
     if (line.size() > kStarColumns && !IsBlank(line.substr(kStarColumns))) {
-        report("text past column 28 is not read: " + Shown(line.substr(kStarColumns, 20)) +
+        report("text past column 28 is not read: " + QuotedBytes(line.substr(kStarColumns, 20)) +
                (line.size() > kStarColumns + 20 ? "..." : ""));
     }
     if (record.size() >= 6) {
@@ -135,13 +119,13 @@ void CheckStarLine(std::string_view line, const std::string& where, std::vector<
                                            return entry.abbreviation == constellation;
                                        });
         if (!known) {
-            report(Columns(4, 6) + " " + Shown(constellation) +
+            report(Columns(4, 6) + " " + QuotedBytes(constellation) +
                    " is no constellation the program knows: the star is named without one");
         }
     }
     for (const std::size_t column : kUnreadColumns) {
         if (record.size() >= column && record[column - 1] != ' ') {
-            report("column " + std::to_string(column) + " " + Shown(record.substr(column - 1, 1)) +
+            report("column " + std::to_string(column) + " " + QuotedBytes(record.substr(column - 1, 1)) +
                    " is not read: the columns may be shifted");
         }
     }
@@ -150,7 +134,7 @@ void CheckStarLine(std::string_view line, const std::string& where, std::vector<
         const char c = record[sign.column - 1];
         if (c != '-' && c != '+' && c != ' ') {
             report("column " + std::to_string(sign.column) + " (" + sign.label + ") " +
-                   Shown(record.substr(sign.column - 1, 1)) + " is no sign: read as " + sign.readAs);
+                   QuotedBytes(record.substr(sign.column - 1, 1)) + " is no sign: read as " + sign.readAs);
         }
     }
     for (const Group& group : kStarGroups) {
@@ -163,9 +147,9 @@ void CheckStarLine(std::string_view line, const std::string& where, std::vector<
         const std::string_view text = record.substr(group.first - 1, group.last - group.first + 1);
         const double value = group.whole ? ParseInteger(text) : ParseReal(text);
         if (value == 0 && !SaysZero(text)) {
-            report(where + " " + Shown(text) + " is not a number: read as 0");
+            report(where + " " + QuotedBytes(text) + " is not a number: read as 0");
         } else if (text.find_first_of("+-") != std::string_view::npos && !SaysZero(text)) {
-            report(where + " " + Shown(text) + " holds a sign: its sign belongs in its own column");
+            report(where + " " + QuotedBytes(text) + " holds a sign: its sign belongs in its own column");
         }
     }
 }
@@ -237,7 +221,7 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
             if (!afterEnd) {
                 add("the file ends before line " + std::to_string(k + 1) + ": the " + field +
                     (k + 1 < texts.size() ? " and the fields after it are" : " is") + " empty, read as " +
-                    Shown(canonical[k]) + (k + 1 < texts.size() ? " and so on" : ""));
+                    QuotedBytes(canonical[k]) + (k + 1 < texts.size() ? " and so on" : ""));
             }
             afterEnd = true;
             continue;
@@ -249,8 +233,8 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
                 " without a carriage return: the program reads what follows as part of this line");
         }
         if (line.text.size() > readTexts[k].size() && !IsBlank(line.text.substr(readTexts[k].size()))) {
-            add("the " + field + " " + Shown(line.text) + " is cut to its field's " +
-                std::to_string(readTexts[k].size()) + " characters: " + Shown(readTexts[k]));
+            add("the " + field + " " + QuotedBytes(line.text) + " is cut to its field's " +
+                std::to_string(readTexts[k].size()) + " characters: " + QuotedBytes(readTexts[k]));
         }
         const bool numeric = k < 2 || k >= 5;
         std::string_view typed = readTexts[k];
@@ -258,12 +242,14 @@ CheckReport CheckSetup(std::string_view bytes, std::string_view name) {
         if (numeric) {
             const double value = ParseReal(typed);
             if (value == 0 && !SaysZero(typed)) {
-                add("the " + field + " " + Shown(typed) + " is not a number: read as " + Shown(canonical[k]));
+                add("the " + field + " " + QuotedBytes(typed) + " is not a number: read as " +
+                    QuotedBytes(canonical[k]));
             } else if (value != numbers[k]) {
-                add("the " + field + " " + Shown(typed) + " is out of range: read as " + Shown(canonical[k]));
+                add("the " + field + " " + QuotedBytes(typed) + " is out of range: read as " +
+                    QuotedBytes(canonical[k]));
             }
         } else if (WithoutPadding(readTexts[k]) != WithoutPadding(canonical[k])) {
-            add("the " + field + " " + Shown(readTexts[k]) + " is read as " + Shown(canonical[k]));
+            add("the " + field + " " + QuotedBytes(readTexts[k]) + " is read as " + QuotedBytes(canonical[k]));
         }
         if (line.endedByCtrlZ && line.bytesAfter > 0) {
             add("a Ctrl-Z ends the file: the " + std::to_string(line.bytesAfter) + " bytes after it are not read");
