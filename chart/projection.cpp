@@ -180,10 +180,10 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         finding[k] = placed ? kPlaced : (maybe ? kUnsettled : kOutside);
         halfPixels[k] = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
     }
-    // The caller reads the findings eight at a time, so the last eight are made whole; past
-    // them nothing was written, and nothing is read.
-    static_assert(kBlockSize % 8 == 0);
-    const int whole = (count + 7) / 8 * 8;
+    // The caller reads the findings 64 at a time, so the last 64 are made whole; past them
+    // nothing was written, and nothing is read.
+    static_assert(kBlockSize % 64 == 0);
+    const int whole = (count + 63) / 64 * 64;
     for (int k = count; k < whole; ++k) finding[k] = kOutside;
     std::uint8_t* __restrict narrow = findings.finding.data();
     for (int k = 0; k < whole; ++k) narrow[k] = static_cast<std::uint8_t>(finding[k]);

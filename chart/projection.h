@@ -148,6 +148,14 @@ private:
         return settle(project(stars.directions()[static_cast<std::size_t>(i)], t), record, x, y);
     }
 
+    // placeExactly's position as twice the column plus twice the row times 65536, or -1 outside
+    // the field. Out of line: it is rare, and inlined it slows the loop that places the rest.
+    [[gnu::noinline]] std::int32_t halfPixelsExactly(const StarTable& stars, std::int32_t i) const {
+        double x, y;
+        if (!placeExactly(stars, i, x, y)) return -1;
+        return static_cast<std::int32_t>(2 * x) | static_cast<std::int32_t>(2 * y) << 16;
+    }
+
     // The first pass of forEachStarInFieldByHalfPixels: the rough matrix, and the field's
     // limits and the pixel edges with its error bound around them.
     struct FineTurn {
@@ -163,11 +171,25 @@ private:
     // What the first pass found for each star of a block.
     enum Finding : std::uint8_t { kOutside = 0, kPlaced = 1, kUnsettled = 2 };
     struct Findings {
-        std::array<std::uint8_t, kBlockSize> finding;  // kOutside past the block's end, to a whole eight
+        std::array<std::uint8_t, kBlockSize> finding;  // kOutside past the block's end, to a whole 64
         // The half column plus the half row times 65536: one store a star in the first pass.
         std::array<std::int32_t, kBlockSize> halfPixels;
     };
     void findPlaces(const RoughDirections& rough, std::int32_t first, int count, Findings& findings) const;
+    // Bit j set where findings j (from 0 to 63) is not kOutside.
+    static std::uint64_t KeptMask(const std::uint8_t* findings) {
+        static_assert(std::endian::native == std::endian::little, "finding j is byte j of its word");
+        std::uint64_t mask = 0;
+        for (int word = 0; word < 8; ++word) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, findings + 8 * word, sizeof bytes);
+            // Each byte is 0, 1 or 2: its low bit is whether it is not 0. The product gathers
+            // the eight low bits in its top byte, byte j at bit 56 + j, with no carries.
+            bytes = (bytes | bytes >> 1) & 0x0101010101010101u;
+            mask |= (bytes * 0x0102040810204080u) >> 56 << (8 * word);
+        }
+        return mask;
+    }
 
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
@@ -269,21 +291,18 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
             continue;
         }
         findPlaces(rough, first, inBlock, findings);
-        // The stars that may be in the field, eight findings at a time: a fifth of them are in a
-        // wide field, in no order a branch could foresee, and each finding is one bit of its byte.
-        for (int group = 0; group < inBlock; group += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, findings.finding.data() + group, sizeof word);
-            for (; word != 0; word &= word - 1) {
-                const auto k = static_cast<std::size_t>(group + std::countr_zero(word) / 8);
+        // A fifth of the stars of a wide field are in it, in no order a branch could foresee:
+        // the stars to look at are the set bits of a word for each 64 of them.
+        for (int group = 0; group < inBlock; group += 64) {
+            for (std::uint64_t kept = KeptMask(findings.finding.data() + group); kept != 0; kept &= kept - 1) {
+                const auto k = static_cast<std::size_t>(group + std::countr_zero(kept));
                 const std::int32_t i = first + static_cast<std::int32_t>(k);
-                if (findings.finding[k] == kPlaced) {
-                    inField(i + 1, findings.halfPixels[k] & 0xFFFF, findings.halfPixels[k] >> 16);
-                    continue;
+                std::int32_t halfPixels = findings.halfPixels[k];
+                if (findings.finding[k] != kPlaced) [[unlikely]] {
+                    halfPixels = halfPixelsExactly(stars, i);
+                    if (halfPixels < 0) continue;
                 }
-                double x, y;
-                if (placeExactly(stars, i, x, y))
-                    inField(i + 1, static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y));
+                inField(i + 1, halfPixels & 0xFFFF, halfPixels >> 16);
             }
         }
     }

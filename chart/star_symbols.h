@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "catalogue/star_look.h"
@@ -36,6 +35,9 @@ void DrawStar(Machine& machine, StarDrawing& drawing);
 // into video memory; the rest go through DrawStar.
 inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
                                  std::int32_t halfRow);
+// DrawStarAtHalfPixels out of line, for the symbols other than the dot.
+void DrawLargerStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
+                                std::int32_t halfRow);
 // DrawStar itself, from the half pixels.
 void DrawStarFromHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn, std::int32_t halfRow);
 
@@ -55,42 +57,15 @@ void PlotPoint(Machine& machine, const StarDrawing& drawing, std::int16_t x, std
 
 inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
                                  std::int32_t halfRow) {
-    const std::uint8_t colour = ColourOf(look);
-    const auto sizeClass = static_cast<int>(SymbolOf(look));
-    // The truncations of the position and of the position less half a pixel (toward zero,
-    // so 0 for both halves of the first pixel).
-    const std::int32_t column = halfColumn >> 1, row = halfRow >> 1;
-    const std::int32_t glyphColumn = std::max(halfColumn - 1, 0) >> 1, glyphRow = std::max(halfRow - 1, 0) >> 1;
-    std::uint8_t* const page = machine.video.page.data();
-    const auto at = [page](std::int32_t x, std::int32_t y) -> std::uint8_t& { return page[y * kScreenWidth + x]; };
-    // Inside the field the position is below 319 and 199, so only a pinwheel's arms can
-    // leave the screen.
-    const bool pinwheelInside = glyphColumn >= 1 && glyphColumn <= kScreenWidth - 3 && glyphRow >= 1 &&
-                                glyphRow <= kScreenHeight - 3;
-    if (sizeClass > 1 || (sizeClass == 1 && pinwheelInside)) {
+    // A chart is mostly dots, the faintest stars: one pixel at the truncated position, with
+    // nothing else to work out.
+    if (SymbolOf(look) == StarSymbol::Dot) [[likely]] {
         machine.touch();
-        switch (sizeClass) {
-            case 1:
-                at(glyphColumn, glyphRow - 1) = colour;
-                at(glyphColumn + 2, glyphRow) = colour;
-                at(glyphColumn + 1, glyphRow + 2) = colour;
-                at(glyphColumn - 1, glyphRow + 1) = colour;
-                [[fallthrough]];
-            case 2:
-                at(glyphColumn, glyphRow + 1) = colour;
-                at(glyphColumn + 1, glyphRow + 1) = colour;
-                at(glyphColumn, glyphRow) = colour;
-                at(glyphColumn + 1, glyphRow) = colour;
-                break;
-            case 3:
-                at(glyphColumn, row) = colour;
-                at(glyphColumn + 1, row) = colour;
-                break;
-            default: at(column, row) = colour; break;
-        }
+        machine.video.page[static_cast<std::size_t>((halfRow >> 1) * kScreenWidth + (halfColumn >> 1))] = ColourOf(
+            look);
         return;
     }
-    DrawStarFromHalfPixels(machine, star, halfColumn, halfRow);
+    DrawLargerStarAtHalfPixels(machine, star, look, halfColumn, halfRow);
 }
 
 }  // namespace starchart
