@@ -60,9 +60,9 @@ inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::
     // A chart is mostly dots, the faintest stars: one pixel at the truncated position, with
     // nothing else to work out.
     if (SymbolOf(look) == StarSymbol::Dot) [[likely]] {
+        const auto pixel = static_cast<std::size_t>((halfRow >> 1) * kScreenWidth + (halfColumn >> 1));
         machine.touch();
-        machine.video.page[static_cast<std::size_t>((halfRow >> 1) * kScreenWidth + (halfColumn >> 1))] = ColourOf(
-            look);
+        machine.video.page[pixel] = ColourOf(look);
         return;
     }
     DrawLargerStarAtHalfPixels(machine, star, look, halfColumn, halfRow);
