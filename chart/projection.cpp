@@ -1,8 +1,34 @@
 #include "chart/projection.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "chart/star_symbols.h"
 
 namespace starchart {
+
+namespace {
+
+// For each byte, the positions of its set bits, rising, a byte each from the lowest byte up,
+// and how many there are.
+struct SetBits {
+    std::array<std::uint64_t, 256> offsets{};
+    std::array<std::uint8_t, 256> counts{};
+};
+constexpr SetBits kSetBits = [] {
+    SetBits table;
+    for (unsigned set = 0; set < 256; ++set) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((set >> bit & 1) == 0) continue;
+            table.offsets[set] |= static_cast<std::uint64_t>(bit) << (8 * table.counts[set]);
+            ++table.counts[set];
+        }
+    }
+    return table;
+}();
+
+}  // namespace
 
 StarProjection::StarProjection(const ViewGeometry& geometry)
     : geometry_(geometry),
@@ -151,10 +177,10 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
-    // Findings as whole words keep the loop at eight stars an instruction; they are narrowed
-    // to bytes after it.
+    // Whether each star may be in the field, as whole words: they keep the loop at eight stars
+    // an instruction, and are narrowed to bytes after it.
     std::array<std::int32_t, kBlockSize> wide;
-    std::int32_t* __restrict finding = wide.data();
+    std::int32_t* __restrict maybeIn = wide.data();
     std::int32_t* __restrict halfPixels = findings.halfPixels.data();
     // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
     constexpr float kRounder = 12582912.0f;
@@ -177,16 +203,31 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         const bool clearX = std::fabs(halfX - ((halfX + kRounder) - kRounder)) > m.edgeMargin;
         const bool clearY = std::fabs(halfY - ((halfY + kRounder) - kRounder)) > m.edgeMargin;
         const bool placed = surely & clearX & clearY;
-        finding[k] = placed ? kPlaced : (maybe ? kUnsettled : kOutside);
-        halfPixels[k] = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
+        maybeIn[k] = maybe;
+        const std::int32_t packed = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
+        halfPixels[k] = placed ? packed : -1;
     }
-    // The caller reads the findings 64 at a time, so the last 64 are made whole; past them
-    // nothing was written, and nothing is read.
-    static_assert(kBlockSize % 64 == 0);
-    const int whole = (count + 63) / 64 * 64;
-    for (int k = count; k < whole; ++k) finding[k] = kOutside;
-    std::uint8_t* __restrict narrow = findings.finding.data();
-    for (int k = 0; k < whole; ++k) narrow[k] = static_cast<std::uint8_t>(finding[k]);
+    // The stars that may be in the field are listed eight at a time, without a branch: a fifth
+    // of a wide field's stars are in it, in no order a branch could foresee. The last eight
+    // are made whole; past them nothing was written, and nothing is read.
+    const int whole = (count + 7) / 8 * 8;
+    for (int k = count; k < whole; ++k) maybeIn[k] = 0;
+    std::array<std::uint8_t, kBlockSize> bytes;
+    for (int k = 0; k < whole; ++k) bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(maybeIn[k]);
+    static_assert(std::endian::native == std::endian::little, "star j of eight is byte j of their word");
+    int kept = 0;
+    for (int eight = 0; eight < whole; eight += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + eight, sizeof word);
+        // Each byte is 0 or 1; the product gathers them in its top byte, byte j at bit 56 + j,
+        // with no carries.
+        constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+        const auto set = static_cast<std::size_t>((word * 0x0102040810204080u) >> 56);
+        const std::uint64_t offsets = kSetBits.offsets[set] + static_cast<std::uint64_t>(eight) * kEveryByte;
+        std::memcpy(findings.kept.data() + kept, &offsets, sizeof offsets);
+        kept += kSetBits.counts[set];
+    }
+    findings.keptCount = kept;
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
@@ -215,16 +256,30 @@ ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
 
 void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted) {
     std::int32_t drawn = 0;
-    const std::vector<std::uint8_t>& looks = stars.looks();
-    StarProjection(geometry).forEachStarInFieldByHalfPixels(stars, [&](std::int32_t index, std::int32_t halfColumn,
-                                                                       std::int32_t halfRow) {
-        DrawStarAtHalfPixels(machine, stars[index], looks[static_cast<std::size_t>(index - 1)], halfColumn, halfRow);
+    // Taken by value: a pixel written through a byte pointer may alias anything reached by
+    // reference, which would then be read again for every star.
+    std::uint8_t* const page = machine.video.page.data();
+    const std::uint8_t* const looks = stars.looks().data();
+    PlottedStar* const entries = plotted.entries.data();
+    StarProjection(geometry).forEachStarInFieldByHalfPixels(stars, [&machine, &stars, &drawn, page, looks,
+                                                                    entries](std::int32_t index,
+                                                                             std::int32_t halfColumn,
+                                                                             std::int32_t halfRow) {
+        const std::uint8_t look = looks[index - 1];
+        // Most stars of a chart are the faintest, dots: one pixel at the truncated position.
+        if (SymbolOf(look) == StarSymbol::Dot) [[likely]] {
+            page[(halfRow >> 1) * kScreenWidth + (halfColumn >> 1)] = ColourOf(look);
+        } else {
+            DrawStarAtHalfPixels(machine, stars[index], look, halfColumn, halfRow);
+        }
         if (drawn < PlottedTable::kCapacity) {
-            plotted.entries[static_cast<std::size_t>(drawn)] = {index, static_cast<std::int16_t>(halfColumn >> 1),
-                                                                static_cast<std::int16_t>(halfRow >> 1)};
+            entries[drawn] = {index, static_cast<std::int16_t>(halfColumn >> 1),
+                              static_cast<std::int16_t>(halfRow >> 1)};
         }
         ++drawn;
     });
+    // The dots were written without telling the machine the screen changed: it is told once.
+    if (drawn > 0) machine.touch();
     plotted.plottedCount = drawn;
 }
 

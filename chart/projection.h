@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "catalogue/star_table.h"
 #include "chart/chart_constants.h"
@@ -168,28 +166,17 @@ private:
     static FineTurn MakeFineTurn(const RoughTurn& rough, double zoom);
     // Below this zoom the field holds more than a few hundredths of the sky.
     static constexpr double kWideFieldZoom = 0.5;
-    // What the first pass found for each star of a block.
-    enum Finding : std::uint8_t { kOutside = 0, kPlaced = 1, kUnsettled = 2 };
+    // What the first pass found in a block.
     struct Findings {
-        std::array<std::uint8_t, kBlockSize> finding;  // kOutside past the block's end, to a whole 64
-        // The half column plus the half row times 65536: one store a star in the first pass.
+        // The stars that may be in the field, as offsets in the block, rising: eight are
+        // written at a time, so there are eight more bytes than stars.
+        std::array<std::uint8_t, kBlockSize + 8> kept;
+        int keptCount;
+        // Each star's half column plus its half row times 65536 where the first pass placed
+        // it, -1 where it could not.
         std::array<std::int32_t, kBlockSize> halfPixels;
     };
     void findPlaces(const RoughDirections& rough, std::int32_t first, int count, Findings& findings) const;
-    // Bit j set where findings j (from 0 to 63) is not kOutside.
-    static std::uint64_t KeptMask(const std::uint8_t* findings) {
-        static_assert(std::endian::native == std::endian::little, "finding j is byte j of its word");
-        std::uint64_t mask = 0;
-        for (int word = 0; word < 8; ++word) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, findings + 8 * word, sizeof bytes);
-            // Each byte is 0, 1 or 2: its low bit is whether it is not 0. The product gathers
-            // the eight low bits in its top byte, byte j at bit 56 + j, with no carries.
-            bytes = (bytes | bytes >> 1) & 0x0101010101010101u;
-            mask |= (bytes * 0x0102040810204080u) >> 56 << (8 * word);
-        }
-        return mask;
-    }
 
     static bool nearPixelEdge(double position) {
         // Symbols and the table truncate the position and the position less half a pixel, so
@@ -291,19 +278,15 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
             continue;
         }
         findPlaces(rough, first, inBlock, findings);
-        // A fifth of the stars of a wide field are in it, in no order a branch could foresee:
-        // the stars to look at are the set bits of a word for each 64 of them.
-        for (int group = 0; group < inBlock; group += 64) {
-            for (std::uint64_t kept = KeptMask(findings.finding.data() + group); kept != 0; kept &= kept - 1) {
-                const auto k = static_cast<std::size_t>(group + std::countr_zero(kept));
-                const std::int32_t i = first + static_cast<std::int32_t>(k);
-                std::int32_t halfPixels = findings.halfPixels[k];
-                if (findings.finding[k] != kPlaced) [[unlikely]] {
-                    halfPixels = halfPixelsExactly(stars, i);
-                    if (halfPixels < 0) continue;
-                }
-                inField(i + 1, halfPixels & 0xFFFF, halfPixels >> 16);
+        for (int c = 0; c < findings.keptCount; ++c) {
+            const std::size_t k = findings.kept[static_cast<std::size_t>(c)];
+            const std::int32_t i = first + static_cast<std::int32_t>(k);
+            std::int32_t halfPixels = findings.halfPixels[k];
+            if (halfPixels < 0) [[unlikely]] {
+                halfPixels = halfPixelsExactly(stars, i);
+                if (halfPixels < 0) continue;
             }
+            inField(i + 1, halfPixels & 0xFFFF, halfPixels >> 16);
         }
     }
 }

@@ -39,8 +39,8 @@ void DrawStar(Machine& machine, StarDrawing& drawing) {
     }
 }
 
-void DrawLargerStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
-                                std::int32_t halfRow) {
+void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
+                          std::int32_t halfRow) {
     const std::uint8_t colour = ColourOf(look);
     const auto sizeClass = static_cast<int>(SymbolOf(look));
     // The truncations of the position and of the position less half a pixel (toward zero,

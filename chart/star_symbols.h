@@ -33,11 +33,8 @@ void DrawStar(Machine& machine, StarDrawing& drawing);
 // from 0 to 637 and 397: that is all DrawStar takes from the position. The dots, pairs and
 // blocks that most stars are, and the pinwheels clear of the edges, are written straight
 // into video memory; the rest go through DrawStar.
-inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
-                                 std::int32_t halfRow);
-// DrawStarAtHalfPixels out of line, for the symbols other than the dot.
-void DrawLargerStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
-                                std::int32_t halfRow);
+void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
+                          std::int32_t halfRow);
 // DrawStar itself, from the half pixels.
 void DrawStarFromHalfPixels(Machine& machine, const StarRecord& star, std::int32_t halfColumn, std::int32_t halfRow);
 
@@ -54,18 +51,5 @@ void DrawPinwheel(Machine& machine, StarDrawing& drawing);
 
 // One pixel of the star's colour; a point off the screen is dropped.
 void PlotPoint(Machine& machine, const StarDrawing& drawing, std::int16_t x, std::int16_t y);
-
-inline void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
-                                 std::int32_t halfRow) {
-    // A chart is mostly dots, the faintest stars: one pixel at the truncated position, with
-    // nothing else to work out.
-    if (SymbolOf(look) == StarSymbol::Dot) [[likely]] {
-        const auto pixel = static_cast<std::size_t>((halfRow >> 1) * kScreenWidth + (halfColumn >> 1));
-        machine.touch();
-        machine.video.page[pixel] = ColourOf(look);
-        return;
-    }
-    DrawLargerStarAtHalfPixels(machine, star, look, halfColumn, halfRow);
-}
 
 }  // namespace starchart
