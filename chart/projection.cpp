@@ -104,6 +104,32 @@ StarProjection::FineTurn StarProjection::MakeFineTurn(const RoughTurn& rough, do
             f(kSafety * halfPixelError)};
 }
 
+[[gnu::always_inline]] inline int StarProjection::ListFlagged(std::array<std::int32_t, kBlockSize>& flags, int count,
+                                                              Candidates& listed) {
+    const int whole = (count + 7) / 8 * 8;
+    for (int k = count; k < whole; ++k) flags[static_cast<std::size_t>(k)] = 0;
+    // The flags are narrowed to bytes in a loop of their own, which stays vector code.
+    std::array<std::uint8_t, kBlockSize> bytes;
+    for (int k = 0; k < whole; ++k)
+        bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(flags[static_cast<std::size_t>(k)]);
+    static_assert(std::endian::native == std::endian::little, "star j of eight is byte j of their word");
+    int found = 0;
+    for (int eight = 0; eight < whole; eight += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + eight, sizeof word);
+        // A narrow field keeps a star in a hundred or fewer: most eights have none.
+        if (word == 0) continue;
+        // Each byte is 0 or 1; the product gathers them in its top byte, byte j at bit 56 + j,
+        // with no carries.
+        constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+        const auto set = static_cast<std::size_t>((word * 0x0102040810204080u) >> 56);
+        const std::uint64_t offsets = kSetBits.offsets[set] + static_cast<std::uint64_t>(eight) * kEveryByte;
+        std::memcpy(listed.data() + found, &offsets, sizeof offsets);
+        found += kSetBits.counts[set];
+    }
+    return found;
+}
+
 // The first pass is also built for AVX2, taken where the processor has it: twice the stars
 // per instruction. (Clang 14 cannot clone a function that other files call, so only GCC does.)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -115,32 +141,17 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
-    // All ones or 0; whole words keep the loop in vector code. Padded to whole groups of eight.
-    std::array<std::int32_t, kBlockSize> keep;
+    // 1 or 0; whole words keep the loop in vector code.
+    std::array<std::int32_t, kBlockSize> near;
     for (int k = 0; k < count; ++k) {
         const auto [depth, left, top] = m.matrix.turn(xs[k], ys[k], zs[k]);
         // The field's limits multiplied out by depth: no division, and a star behind the
         // viewer fails the depth test whatever the others give.
         const float width = m.zoom * std::fabs(left), height = m.zoom * std::fabs(top);
-        const bool near = (depth > m.depthLimit) & (width < m.halfWidth * depth + m.widthMargin) &
-                          (height < m.halfHeight * depth + m.heightMargin);
-        keep[static_cast<std::size_t>(k)] = near ? -1 : 0;
+        near[static_cast<std::size_t>(k)] = (depth > m.depthLimit) & (width < m.halfWidth * depth + m.widthMargin) &
+                                            (height < m.halfHeight * depth + m.heightMargin);
     }
-    for (int k = count; k < kBlockSize && k % 8 != 0; ++k) keep[static_cast<std::size_t>(k)] = 0;
-
-    // Most stars of a chart lie outside it: groups of eight without a candidate are passed
-    // over at a glance.
-    int found = 0;
-    for (int group = 0; group < count; group += 8) {
-        std::int32_t any = 0;
-        for (int k = group; k < group + 8; ++k) any |= keep[static_cast<std::size_t>(k)];
-        if (any == 0) continue;
-        for (int k = group; k < group + 8 && k < count; ++k) {
-            candidates[static_cast<std::size_t>(found)] = k;
-            found += keep[static_cast<std::size_t>(k)] & 1;
-        }
-    }
-    return found;
+    return ListFlagged(near, count, candidates);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -177,8 +188,8 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
-    // Whether each star may be in the field, as whole words: they keep the loop at eight stars
-    // an instruction, and are narrowed to bytes after it.
+    // Whether each star may be in the field, 1 or 0, as whole words: they keep the loop at
+    // eight stars an instruction.
     std::array<std::int32_t, kBlockSize> wide;
     std::int32_t* __restrict maybeIn = wide.data();
     std::int32_t* __restrict halfPixels = findings.halfPixels.data();
@@ -207,27 +218,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         const std::int32_t packed = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
         halfPixels[k] = placed ? packed : -1;
     }
-    // The stars that may be in the field are listed eight at a time, without a branch: a fifth
-    // of a wide field's stars are in it, in no order a branch could foresee. The last eight
-    // are made whole; past them nothing was written, and nothing is read.
-    const int whole = (count + 7) / 8 * 8;
-    for (int k = count; k < whole; ++k) maybeIn[k] = 0;
-    std::array<std::uint8_t, kBlockSize> bytes;
-    for (int k = 0; k < whole; ++k) bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(maybeIn[k]);
-    static_assert(std::endian::native == std::endian::little, "star j of eight is byte j of their word");
-    int kept = 0;
-    for (int eight = 0; eight < whole; eight += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + eight, sizeof word);
-        // Each byte is 0 or 1; the product gathers them in its top byte, byte j at bit 56 + j,
-        // with no carries.
-        constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-        const auto set = static_cast<std::size_t>((word * 0x0102040810204080u) >> 56);
-        const std::uint64_t offsets = kSetBits.offsets[set] + static_cast<std::uint64_t>(eight) * kEveryByte;
-        std::memcpy(findings.kept.data() + kept, &offsets, sizeof offsets);
-        kept += kSetBits.counts[set];
-    }
-    findings.keptCount = kept;
+    findings.keptCount = ListFlagged(wide, count, findings.kept);
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {

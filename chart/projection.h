@@ -99,7 +99,14 @@ private:
     // Stars are looked at a block at a time: a loop without branches that the compiler
     // turns into vector code tests them all and finds the few that may be in the field.
     static constexpr int kBlockSize = 256;
-    using Candidates = std::array<std::int32_t, kBlockSize>;  // offsets in the block, rising
+    // Offsets in the block, rising; they are written eight at a time, so there are eight more
+    // bytes than stars.
+    using Candidates = std::array<std::uint8_t, kBlockSize + 8>;
+    static_assert(kBlockSize % 8 == 0 && kBlockSize <= 256, "offsets in a block are bytes");
+    // Lists, rising, the offsets of the stars among count whose flag (0 or 1) is 1, eight stars
+    // at a time: a chart's stars fall in its field in no order a branch could foresee, so the
+    // only branch passes over eights with none. Returns how many are listed.
+    static int ListFlagged(std::array<std::int32_t, kBlockSize>& flags, int count, Candidates& listed);
     // Tests count stars from first on; returns how many candidates it found.
     int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
     // The candidates' directions, whether each reaches a whole turn, and where they project.
@@ -168,9 +175,7 @@ private:
     static constexpr double kWideFieldZoom = 0.5;
     // What the first pass found in a block.
     struct Findings {
-        // The stars that may be in the field, as offsets in the block, rising: eight are
-        // written at a time, so there are eight more bytes than stars.
-        std::array<std::uint8_t, kBlockSize + 8> kept;
+        Candidates kept;  // the stars that may be in the field
         int keptCount;
         // Each star's half column plus its half row times 65536 where the first pass placed
         // it, -1 where it could not.
@@ -271,9 +276,8 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
             const int found = findCandidates(rough, first, inBlock, candidates);
             for (int c = 0; c < found; ++c) {
                 const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
-                double x, y;
-                if (placeExactly(stars, i, x, y))
-                    inField(i + 1, static_cast<std::int32_t>(2 * x), static_cast<std::int32_t>(2 * y));
+                const std::int32_t halfPixels = halfPixelsExactly(stars, i);
+                if (halfPixels >= 0) inField(i + 1, halfPixels & 0xFFFF, halfPixels >> 16);
             }
             continue;
         }
