@@ -4,6 +4,7 @@
 // on the stars' sines and cosines as rows of floats, counting the stars in the field. No
 // table, no symbols, no care for the last bits.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -19,11 +20,11 @@ struct FloatSky {
 
 inline FloatSky FloatSkyOf(const StarTable& stars) {
     FloatSky sky;
-    for (const StarDirection& d : stars.directions()) {
-        sky.sinRightAscension.push_back(static_cast<float>(d.sinRightAscension));
-        sky.cosRightAscension.push_back(static_cast<float>(d.cosRightAscension));
-        sky.sinDeclination.push_back(static_cast<float>(d.sinDeclination));
-        sky.cosDeclination.push_back(static_cast<float>(d.cosDeclination));
+    for (const StarRecord& star : stars.records()) {
+        sky.sinRightAscension.push_back(static_cast<float>(std::sin(star.rightAscension)));
+        sky.cosRightAscension.push_back(static_cast<float>(std::cos(star.rightAscension)));
+        sky.sinDeclination.push_back(static_cast<float>(std::sin(star.declination)));
+        sky.cosDeclination.push_back(static_cast<float>(std::cos(star.declination)));
     }
     return sky;
 }

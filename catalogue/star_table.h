@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "catalogue/sky_order.h"
 #include "text/fixed_text.h"
 
 namespace starchart {
@@ -16,8 +18,8 @@ struct StarRecord {
     double colourIndex = 0;     // B-V
 };
 
-// The sines and cosines of a star's position, computed once as the star enters the table
-// so that a chart costs no trigonometry per star.
+// The sines and cosines of a star's position, for a reader that has them at hand: the table
+// keeps its direction from them.
 struct StarDirection {
     double sinRightAscension = 0;
     double cosRightAscension = 1;
@@ -25,15 +27,11 @@ struct StarDirection {
     double cosDeclination = 1;
 };
 
-// The stars' directions as unit vectors in single precision, each coordinate in a row of its
-// own: x towards right ascension 0, y towards 6 hours, z towards the north pole. A chart's
-// first pass turns them all with one matrix, in vector code, to find the few stars that
-// may fall in its field.
-struct RoughDirections {
-    std::vector<float> x, y, z;
-};
-
 // The loaded catalogue, slots 1 to starCount() in file order. Sized to the file.
+// The stars' directions are kept in table order as the table fills. Putting them in sky order
+// costs about what a few wide charts do and makes every chart after it cheaper, so a table is
+// put in sky order as it is charted a second time (one chart alone, as a render draws, is
+// cheaper without it). Not to be charted from two threads at once.
 class StarTable {
 public:
     void reserve(std::size_t count);
@@ -45,16 +43,24 @@ public:
     // Slot index, 1 to starCount().
     const StarRecord& operator[](std::int32_t index) const { return records_[index - 1]; }
     const std::vector<StarRecord>& records() const { return records_; }
-    const std::vector<StarDirection>& directions() const { return directions_; }
-    const RoughDirections& roughDirections() const { return rough_; }
     // Each star's StarLookOf, from 0.
     const std::vector<std::uint8_t>& looks() const { return looks_; }
+    // The stars' directions in table order; empty once they are in sky order.
+    const RoughDirections& roughDirections() const { return rough_; }
+    // The stars' directions in sky order, put so now if they are not.
+    const SkyOrder& skyOrder() const;
+    // For a chart: none the first time a table is charted, unless it is in sky order already;
+    // after that the sky order.
+    const SkyOrder* skyOrderForChart() const;
 
 private:
     std::vector<StarRecord> records_;
-    std::vector<StarDirection> directions_;
-    RoughDirections rough_;
     std::vector<std::uint8_t> looks_;
+    // In table order until the sky order is made from them; a star added after that puts
+    // them back.
+    mutable RoughDirections rough_;
+    mutable std::shared_ptr<const SkyOrder> skyOrder_;
+    mutable bool chartedBefore_ = false;
 };
 
 }  // namespace starchart

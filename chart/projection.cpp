@@ -32,46 +32,63 @@ constexpr SetBits kSetBits = [] {
 
 StarProjection::StarProjection(const ViewGeometry& geometry)
     : geometry_(geometry),
-      turn_{std::sin(geometry.siderealOffset),
-            std::cos(geometry.siderealOffset),
-            geometry.cosLatitude,
-            geometry.sinLatitude,
-            geometry.cosAzimuth,
-            geometry.sinAzimuth,
-            geometry.cosAltitude,
-            geometry.sinAltitude,
-            geometry.zoom},
-      turnLessTurn_(turn_),
-      rough_(MakeRoughTurn(turn_)),
-      fine_(MakeFineTurn(rough_, geometry.zoom)) {
-    turnLessTurn_.sinOffset = std::sin(geometry.siderealOffset - kTwoPi);
-    turnLessTurn_.cosOffset = std::cos(geometry.siderealOffset - kTwoPi);
-}
+      rough_(MakeRoughTurn(geometry)),
+      fine_(MakeFineTurn(rough_, geometry.zoom)),
+      fieldPlanes_(FieldPlanesOf(rough_)) {}
 
-StarProjection::RoughTurn StarProjection::MakeRoughTurn(const Turn& t) {
+StarProjection::RoughTurn StarProjection::MakeRoughTurn(const ViewGeometry& g) {
     // The projection is linear in the direction up to its division by depth: the matrix's
     // columns are where the three axes go.
     struct Column {
         double depth, left, top;
     };
-    const auto turned = [&t](double x, double y, double z) {
-        const double a = y * t.cosOffset + x * t.sinOffset;  // sin(ra + offset) cos(dec)
-        const double b = x * t.cosOffset - y * t.sinOffset;  // cos(ra + offset) cos(dec)
-        const double north = z * t.cosLatitude - b * t.sinLatitude;
-        const double up = b * t.cosLatitude + z * t.sinLatitude;
-        const double left = (-a) * t.cosAzimuth + north * t.sinAzimuth;
-        const double back = (-north) * t.cosAzimuth - a * t.sinAzimuth;
-        return Column{(-back) * t.cosAltitude + up * t.sinAltitude, left, up * t.cosAltitude + back * t.sinAltitude};
+    const double sinOffset = std::sin(g.siderealOffset), cosOffset = std::cos(g.siderealOffset);
+    const auto turned = [&](double x, double y, double z) {
+        const double a = y * cosOffset + x * sinOffset;  // sin(ra + offset) cos(dec)
+        const double b = x * cosOffset - y * sinOffset;  // cos(ra + offset) cos(dec)
+        const double north = z * g.cosLatitude - b * g.sinLatitude;
+        const double up = b * g.cosLatitude + z * g.sinLatitude;
+        const double left = (-a) * g.cosAzimuth + north * g.sinAzimuth;
+        const double back = (-north) * g.cosAzimuth - a * g.sinAzimuth;
+        return Column{(-back) * g.cosAltitude + up * g.sinAltitude, left, up * g.cosAltitude + back * g.sinAltitude};
     };
     const Column x = turned(1, 0, 0), y = turned(0, 1, 0), z = turned(0, 0, 1);
     const auto f = [](double value) { return static_cast<float>(value); };
     return {{f(x.depth), f(y.depth), f(z.depth), f(x.left), f(y.left), f(z.left), f(x.top), f(y.top), f(z.top)},
             f(kDepthLimit - kRoughMargin),
-            f(t.zoom),
+            f(g.zoom),
             f(kFieldHalfWidth),
-            f((kFieldHalfWidth + t.zoom) * kRoughMargin),
+            f((kFieldHalfWidth + g.zoom) * kRoughMargin),
             f(kFieldHalfHeight),
-            f((kFieldHalfHeight + t.zoom) * kRoughMargin)};
+            f((kFieldHalfHeight + g.zoom) * kRoughMargin)};
+}
+
+std::array<StarProjection::FieldPlane, 5> StarProjection::FieldPlanesOf(const RoughTurn& rough) {
+    struct Vector {
+        double x, y, z;
+    };
+    const RoughMatrix& m = rough.matrix;
+    const Vector depth{m.depthFromX, m.depthFromY, m.depthFromZ};
+    const Vector left{m.leftFromX, m.leftFromY, m.leftFromZ};
+    const Vector top{m.topFromX, m.topFromY, m.topFromZ};
+    // Far more than the rounding of the matrix, the directions, the circles and the tests: a
+    // block looked at for nothing costs a little, a block wrongly passed over its stars.
+    constexpr double kMargin = 1e-3;
+    const auto plane = [](const Vector& n, double least) {
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        return FieldPlane{static_cast<float>(n.x / length), static_cast<float>(n.y / length),
+                          static_cast<float>(n.z / length), static_cast<float>(least - kMargin)};
+    };
+    // zoom |left| < half width * depth is (half width depth - zoom left) . s > 0 and
+    // (half width depth + zoom left) . s > 0; the same for top.
+    const auto side = [&](const Vector& across, double half, double sign) {
+        const double z = rough.zoom;
+        return plane({half * depth.x - sign * z * across.x, half * depth.y - sign * z * across.y,
+                      half * depth.z - sign * z * across.z},
+                     0);
+    };
+    return {plane(depth, kDepthLimit), side(left, kFieldHalfWidth, 1), side(left, kFieldHalfWidth, -1),
+            side(top, kFieldHalfHeight, 1), side(top, kFieldHalfHeight, -1)};
 }
 
 StarProjection::FineTurn StarProjection::MakeFineTurn(const RoughTurn& rough, double zoom) {
@@ -157,41 +174,16 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
-void StarProjection::projectCandidates(const StarDirection* directions, const double* reachesTurn, int count,
-                                       ProjectedCandidates& points) const {
-    const Turn turn = turn_;
-    const double sinLessTurn = turnLessTurn_.sinOffset, cosLessTurn = turnLessTurn_.cosOffset;
-    double* __restrict depth = points.depth.data();
-    double* __restrict u = points.u.data();
-    double* __restrict v = points.v.data();
-    for (int k = 0; k < count; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        // Each star is turned by the angle the direct formulas use: where its angle reaches
-        // 2 pi they take 6.283185307 off, a hair less than a turn.
-        Turn t = turn;
-        const bool reaches = reachesTurn[at] != 0;
-        t.sinOffset = reaches ? sinLessTurn : turn.sinOffset;
-        t.cosOffset = reaches ? cosLessTurn : turn.cosOffset;
-        const ViewPoint p = project(directions[at], t);
-        depth[k] = p.depth;
-        u[k] = p.u;
-        v[k] = p.v;
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first, int count,
+void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first, int count, bool listPlaced,
                                 Findings& findings) const {
     const FineTurn m = fine_;
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
-    // Whether each star may be in the field, 1 or 0, as whole words: they keep the loop at
-    // eight stars an instruction.
-    std::array<std::int32_t, kBlockSize> wide;
-    std::int32_t* __restrict maybeIn = wide.data();
+    // Whether each star is to be listed, 1 or 0, as whole words: they keep the loop at eight
+    // stars an instruction.
+    std::array<std::int32_t, kBlockSize> toList;
+    std::int32_t* __restrict listing = toList.data();
     std::int32_t* __restrict halfPixels = findings.halfPixels.data();
     // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
     constexpr float kRounder = 12582912.0f;
@@ -214,11 +206,12 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
         const bool clearX = std::fabs(halfX - ((halfX + kRounder) - kRounder)) > m.edgeMargin;
         const bool clearY = std::fabs(halfY - ((halfY + kRounder) - kRounder)) > m.edgeMargin;
         const bool placed = surely & clearX & clearY;
-        maybeIn[k] = maybe;
-        const std::int32_t packed = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY) << 16;
+        listing[k] = maybe & (listPlaced | !placed);
+        const std::int32_t packed = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY)
+                                                                           << kHalfRowShift;
         halfPixels[k] = placed ? packed : -1;
     }
-    findings.keptCount = ListFlagged(wide, count, findings.kept);
+    findings.listedCount = ListFlagged(toList, count, findings.listed);
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {

@@ -4,9 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "catalogue/sky_order.h"
 #include "catalogue/star_table.h"
 #include "chart/chart_constants.h"
+#include "chart/in_table_order.h"
 #include "chart/plotted_table.h"
 #include "chart/view_geometry.h"
 #include "machine/machine.h"
@@ -26,13 +29,12 @@ struct ScreenPosition {
 };
 
 // The projection of one chart. A first pass turns every star's rough direction with one
-// matrix in single precision and keeps, with a wide margin, the few that may fall in the
-// field. Those are placed from the sines and cosines the table keeps, each right ascension
-// turned by the sidereal offset through the angle-addition formulas, so a chart costs no
-// trigonometry per star. Those sums can differ from the sine of the summed angle in the last
-// bits; a star that close to a field limit or to a pixel edge is decided by the formulas on
-// its own angles instead, so every star is drawn and recorded exactly where the direct
-// computation puts it.
+// matrix in single precision and keeps, with a wide margin, those that may fall in the field;
+// they are placed by the formulas on the star's own right ascension and declination, so every
+// star is drawn and recorded exactly where the direct computation puts it. A table's first
+// chart looks at its stars in table order; every later one in the table's sky order, passing
+// over whole each block whose circle misses the field and giving the stars it finds back in
+// table order.
 class StarProjection {
 public:
     explicit StarProjection(const ViewGeometry& geometry);
@@ -44,8 +46,8 @@ public:
     // Calls inField(starIndex, halfColumn, halfRow) for every star inside the field, in table
     // order, with the doubles of its screen position rounded down: every symbol and the table
     // take their pixels from those, so each star is placed as forEachStarInField places it.
-    // Most stars are placed in single precision alone; only those the first pass cannot
-    // settle with its margins are placed as forEachStarInField places them.
+    // In a wide field most stars are placed in single precision alone, where it is sure to
+    // give the same half pixels; only the others are placed as forEachStarInField places them.
     template <class InField>
     void forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const;
 
@@ -53,24 +55,6 @@ public:
     ScreenPosition projectDirectly(const StarRecord& star) const;
 
 private:
-    // A star in the frame of the view: along the line of sight, and projected.
-    struct ViewPoint {
-        double depth, u, v;
-    };
-    // The view's sines and cosines, and the sine and cosine of the angle the right
-    // ascensions are turned by.
-    struct Turn {
-        double sinOffset, cosOffset;
-        double cosLatitude, sinLatitude, cosAzimuth, sinAzimuth, cosAltitude, sinAltitude, zoom;
-    };
-    static ViewPoint project(const StarDirection& star, const Turn& turn);
-
-    // How far the angle-addition results may be from the direct ones and still be trusted
-    // with a decision: ten thousand times the largest difference measured over random skies
-    // (1.2e-15 in depth, 8.6e-15 in u and v at zoom 10, 8.2e-12 of a pixel).
-    static constexpr double kUnitMargin = 1e-10;  // depth and projection units
-    static constexpr double kPixelMargin = 1e-7;  // screen columns and rows
-
     // The first pass keeps every star within this of the field, in depth and projection
     // units: a hundred times what single precision can be off by (unit vectors and a
     // matrix rounded to 24 bits, nine products summed: under 1e-6).
@@ -94,11 +78,27 @@ private:
         RoughMatrix matrix;
         float depthLimit, zoom, halfWidth, widthMargin, halfHeight, heightMargin;
     };
-    static RoughTurn MakeRoughTurn(const Turn& turn);
+    static RoughTurn MakeRoughTurn(const ViewGeometry& geometry);
 
-    // Stars are looked at a block at a time: a loop without branches that the compiler
-    // turns into vector code tests them all and finds the few that may be in the field.
-    static constexpr int kBlockSize = 256;
+    // The field lies where n . s > least for each of these: a unit normal n and a least value.
+    struct FieldPlane {
+        float x, y, z, least;
+    };
+    static std::array<FieldPlane, 5> FieldPlanesOf(const RoughTurn& rough);
+    // Whether a block of the sky order may hold a star in the field: its circle reaches
+    // inside every plane that bounds the field.
+    bool mayMeetField(const SkyOrder::Circles& blocks, std::int32_t block) const {
+        const auto b = static_cast<std::size_t>(block);
+        const float x = blocks.x[b], y = blocks.y[b], z = blocks.z[b], reach = blocks.reach[b];
+        bool may = true;
+        for (const FieldPlane& p : fieldPlanes_) may &= p.x * x + p.y * y + p.z * z + reach >= p.least;
+        return may;
+    }
+
+    // Stars are looked at a block at a time, of the table order in a table's first chart and
+    // of the sky order after: a loop without branches that the compiler turns into vector
+    // code tests them all and finds those that may be in the field.
+    static constexpr int kBlockSize = SkyOrder::kBlockSize;
     // Offsets in the block, rising; they are written eight at a time, so there are eight more
     // bytes than stars.
     using Candidates = std::array<std::uint8_t, kBlockSize + 8>;
@@ -109,60 +109,20 @@ private:
     static int ListFlagged(std::array<std::int32_t, kBlockSize>& flags, int count, Candidates& listed);
     // Tests count stars from first on; returns how many candidates it found.
     int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
-    // The candidates' directions, whether each reaches a whole turn, and where they project.
-    struct Gathered {
-        std::array<StarDirection, kBlockSize> directions;
-        // 1 where its angle reaches 2 pi (see projectCandidates), else 0: doubles keep the loop in vector code
-        std::array<double, kBlockSize> reachesTurn;
-    };
-    struct ProjectedCandidates {
-        std::array<double, kBlockSize> depth, u, v;
-    };
-    void projectCandidates(const StarDirection* directions, const double* reachesTurn, int count,
-                           ProjectedCandidates& points) const;
 
-    // Whether the star the angle-addition formulas put at p is in the field and, if so, where;
-    // near a limit or a pixel edge the direct formulas on the record decide.
-    bool settle(const ViewPoint& p, const StarRecord& record, double& x, double& y) const {
-        // The tests are combined without branches: almost every candidate is in the field
-        // and trusted, so the two branches below are taken the same way nearly always.
-        const bool inside = (p.depth > kDepthLimit - kUnitMargin) & (std::fabs(p.u) < kFieldHalfWidth + kUnitMargin) &
-                            (std::fabs(p.v) < kFieldHalfHeight + kUnitMargin);
-        if (!inside) return false;
-        x = kCentreColumn - kColumnsPerUnit * p.u;
-        y = kCentreRow - kRowsPerUnit * p.v;
-        const bool nearLimit = (p.depth <= kDepthLimit + kUnitMargin) |
-                               (std::fabs(p.u) >= kFieldHalfWidth - kUnitMargin) |
-                               (std::fabs(p.v) >= kFieldHalfHeight - kUnitMargin);
-        const bool nearEdgeX = nearPixelEdge(x);
-        const bool nearEdgeY = nearPixelEdge(y);
-        if (nearLimit | nearEdgeX | nearEdgeY) {
-            const ScreenPosition direct = projectDirectly(record);
-            if (!direct.inField) return false;
-            x = direct.x;
-            y = direct.y;
-        }
-        return true;
-    }
-    // The same for star i (from 0) alone. Inside the field x and y are positive and the
-    // product by 2 is exact, so the callers' conversion of 2x and 2y rounds down as the
-    // truncations of the symbols do.
-    bool placeExactly(const StarTable& stars, std::int32_t i, double& x, double& y) const {
-        const StarRecord& record = stars.records()[static_cast<std::size_t>(i)];
-        const Turn& t = record.rightAscension + geometry_.siderealOffset >= kTwoPi ? turnLessTurn_ : turn_;
-        return settle(project(stars.directions()[static_cast<std::size_t>(i)], t), record, x, y);
+    // A position as twice the column plus twice the row times 1024 (under 2^19), or -1.
+    static constexpr int kHalfRowShift = 10;
+    // The direct position of the star at slot (from 0), or -1 outside the field. Inside it x
+    // and y are positive and the product by 2 is exact, so the conversion rounds down as the
+    // truncations of the symbols do. Out of line: inlined, it slows the loops that call it.
+    [[gnu::noinline]] std::int32_t halfPixelsExactly(const StarTable& stars, std::int32_t slot) const {
+        const ScreenPosition p = projectDirectly(stars.records()[static_cast<std::size_t>(slot)]);
+        if (!p.inField) return -1;
+        return static_cast<std::int32_t>(2 * p.x) | static_cast<std::int32_t>(2 * p.y) << kHalfRowShift;
     }
 
-    // placeExactly's position as twice the column plus twice the row times 65536, or -1 outside
-    // the field. Out of line: it is rare, and inlined it slows the loop that places the rest.
-    [[gnu::noinline]] std::int32_t halfPixelsExactly(const StarTable& stars, std::int32_t i) const {
-        double x, y;
-        if (!placeExactly(stars, i, x, y)) return -1;
-        return static_cast<std::int32_t>(2 * x) | static_cast<std::int32_t>(2 * y) << 16;
-    }
-
-    // The first pass of forEachStarInFieldByHalfPixels: the rough matrix, and the field's
-    // limits and the pixel edges with its error bound around them.
+    // The first pass of a wide field: the rough matrix, and the field's limits and the pixel
+    // edges with its error bound around them.
     struct FineTurn {
         RoughMatrix matrix;
         float zoom;
@@ -173,126 +133,123 @@ private:
     static FineTurn MakeFineTurn(const RoughTurn& rough, double zoom);
     // Below this zoom the field holds more than a few hundredths of the sky.
     static constexpr double kWideFieldZoom = 0.5;
-    // What the first pass found in a block.
+    // What the first pass of a wide field found in a block.
     struct Findings {
-        Candidates kept;  // the stars that may be in the field
-        int keptCount;
-        // Each star's half column plus its half row times 65536 where the first pass placed
-        // it, -1 where it could not.
+        // Each star's position where the first pass placed it, -1 where it did not.
         std::array<std::int32_t, kBlockSize> halfPixels;
+        // The stars that may be in the field: all of them, or those it did not place.
+        Candidates listed;
+        int listedCount;
     };
-    void findPlaces(const RoughDirections& rough, std::int32_t first, int count, Findings& findings) const;
-
-    static bool nearPixelEdge(double position) {
-        // Symbols and the table truncate the position and the position less half a pixel, so
-        // the edges are the multiples of one half. Adding and taking off 1.5 * 2^52 rounds to
-        // the nearest whole, exactly for any position a star in the field can have, with no
-        // conversion to int and no branch.
-        constexpr double kRounder = 6755399441055744.0;
-        const double halves = 2 * position;
-        return std::fabs(halves - ((halves + kRounder) - kRounder)) < 2 * kPixelMargin;
-    }
+    void findPlaces(const RoughDirections& rough, std::int32_t first, int count, bool listPlaced,
+                    Findings& findings) const;
 
     const ViewGeometry& geometry_;
-    Turn turn_;          // by the offset
-    Turn turnLessTurn_;  // by the offset less 6.283185307, for angles that reach it
     RoughTurn rough_;
     FineTurn fine_;
+    std::array<FieldPlane, 5> fieldPlanes_;
 };
-
-inline StarProjection::ViewPoint StarProjection::project(const StarDirection& star, const Turn& t) {
-    const double sinH = star.sinRightAscension * t.cosOffset + star.cosRightAscension * t.sinOffset;
-    const double cosH = star.cosRightAscension * t.cosOffset - star.sinRightAscension * t.sinOffset;
-    const double cd = star.cosDeclination, sd = star.sinDeclination;
-    // East, north and up in the observer's horizon frame; then left, away from the view
-    // azimuth, up the view and along the line of sight.
-    const double a = sinH * cd;
-    const double b = cosH * cd;
-    const double north = sd * t.cosLatitude - b * t.sinLatitude;
-    const double up = b * t.cosLatitude + sd * t.sinLatitude;
-    const double left = (-a) * t.cosAzimuth + north * t.sinAzimuth;
-    const double back = (-north) * t.cosAzimuth - a * t.sinAzimuth;
-    const double top = up * t.cosAltitude + back * t.sinAltitude;
-    const double depth = (-back) * t.cosAltitude + up * t.sinAltitude;
-    // Stars far from the view get a harmless divisor; every caller drops them.
-    const double scale = t.zoom / (depth > kDepthLimit - kUnitMargin ? depth : 1.0);
-    return {depth, left * scale, top * scale};
-}
 
 template <class InField>
 void StarProjection::forEachStarInField(const StarTable& stars, InField&& inField) const {
-    const StarDirection* directions = stars.directions().data();
-    const StarRecord* records = stars.records().data();
     const std::int32_t count = stars.starCount();
-    const RoughDirections& rough = stars.roughDirections();
-    const double offset = geometry_.siderealOffset;
     Candidates candidates;
-    Gathered gathered;
-    ProjectedCandidates points;
-    for (std::int32_t first = 0; first < count; first += kBlockSize) {
-        const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
-        const int found = findCandidates(rough, first, inBlock, candidates);
-        const auto reachesTurn = [&](std::int32_t i) { return records[i].rightAscension + offset >= kTwoPi; };
-        // The candidates are projected together in vector code, the tests follow one at a
-        // time. Where they are many (a wide field), the whole block is projected where it
-        // lies; where they are few, they are gathered first.
-        const bool dense = found > kBlockSize / 8;
-        if (dense) {
-            for (int k = 0; k < inBlock; ++k) {
-                gathered.reachesTurn[static_cast<std::size_t>(k)] = reachesTurn(first + k) ? 1.0 : 0.0;
-            }
-            projectCandidates(directions + first, gathered.reachesTurn.data(), inBlock, points);
-        } else {
+    const SkyOrder* const sky = stars.skyOrderForChart();
+    if (sky == nullptr) {
+        for (std::int32_t first = 0; first < count; first += kBlockSize) {
+            const int found = findCandidates(stars.roughDirections(), first,
+                                             std::min<std::int32_t>(kBlockSize, count - first), candidates);
             for (int c = 0; c < found; ++c) {
-                const auto at = static_cast<std::size_t>(c);
-                const std::int32_t i = first + candidates[at];
-                gathered.directions[at] = directions[i];
-                gathered.reachesTurn[at] = reachesTurn(i) ? 1.0 : 0.0;
+                const std::int32_t slot = first + candidates[static_cast<std::size_t>(c)];
+                const ScreenPosition p = projectDirectly(stars.records()[static_cast<std::size_t>(slot)]);
+                if (p.inField) inField(slot + 1, p.x, p.y);
             }
-            projectCandidates(gathered.directions.data(), gathered.reachesTurn.data(), found, points);
         }
+        return;
+    }
+    struct Placed {
+        std::int32_t slot;
+        double x, y;
+    };
+    std::vector<Placed> placed;
+    for (std::int32_t first = 0, block = 0; first < count; first += kBlockSize, ++block) {
+        if (!mayMeetField(sky->blocks, block)) continue;
+        const int found = findCandidates(sky->rough, first, std::min<std::int32_t>(kBlockSize, count - first),
+                                         candidates);
         for (int c = 0; c < found; ++c) {
-            const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
-            const auto at = static_cast<std::size_t>(dense ? candidates[static_cast<std::size_t>(c)] : c);
-            double x, y;
-            if (settle({points.depth[at], points.u[at], points.v[at]}, records[i], x, y)) inField(i + 1, x, y);
+            const std::int32_t slot =
+                sky->slotAt[static_cast<std::size_t>(first + candidates[static_cast<std::size_t>(c)])];
+            const ScreenPosition p = projectDirectly(stars.records()[static_cast<std::size_t>(slot)]);
+            if (p.inField) placed.push_back({slot, p.x, p.y});
         }
     }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.slot < b.slot; });
+    for (const Placed& p : placed) inField(p.slot + 1, p.x, p.y);
 }
 
 template <class InField>
 void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const {
     const std::int32_t count = stars.starCount();
-    const RoughDirections& rough = stars.roughDirections();
-    Findings findings;
+    const auto give = [&inField](std::int32_t slot, std::int32_t halfPixels) {
+        inField(slot + 1, halfPixels & ((1 << kHalfRowShift) - 1), halfPixels >> kHalfRowShift);
+    };
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
     // each is placed exactly. A wide one keeps up to a fifth, most of them placed by the first
     // pass itself.
     const bool wide = geometry_.zoom < kWideFieldZoom;
     Candidates candidates;
-    for (std::int32_t first = 0; first < count; first += kBlockSize) {
-        const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
-        if (!wide) {
-            const int found = findCandidates(rough, first, inBlock, candidates);
-            for (int c = 0; c < found; ++c) {
-                const std::int32_t i = first + candidates[static_cast<std::size_t>(c)];
-                const std::int32_t halfPixels = halfPixelsExactly(stars, i);
-                if (halfPixels >= 0) inField(i + 1, halfPixels & 0xFFFF, halfPixels >> 16);
+    Findings findings;
+    const SkyOrder* const sky = stars.skyOrderForChart();
+    if (sky == nullptr) {
+        // Every star, in table order: each found is given at once.
+        const RoughDirections& rough = stars.roughDirections();
+        for (std::int32_t first = 0; first < count; first += kBlockSize) {
+            const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
+            if (!wide) {
+                const int found = findCandidates(rough, first, inBlock, candidates);
+                for (int c = 0; c < found; ++c) {
+                    const std::int32_t slot = first + candidates[static_cast<std::size_t>(c)];
+                    const std::int32_t halfPixels = halfPixelsExactly(stars, slot);
+                    if (halfPixels >= 0) give(slot, halfPixels);
+                }
+                continue;
             }
-            continue;
+            findPlaces(rough, first, inBlock, true, findings);
+            for (int c = 0; c < findings.listedCount; ++c) {
+                const std::size_t k = findings.listed[static_cast<std::size_t>(c)];
+                const std::int32_t slot = first + static_cast<std::int32_t>(k);
+                std::int32_t halfPixels = findings.halfPixels[k];
+                if (halfPixels < 0) [[unlikely]] {
+                    halfPixels = halfPixelsExactly(stars, slot);
+                    if (halfPixels < 0) continue;
+                }
+                give(slot, halfPixels);
+            }
         }
-        findPlaces(rough, first, inBlock, findings);
-        for (int c = 0; c < findings.keptCount; ++c) {
-            const std::size_t k = findings.kept[static_cast<std::size_t>(c)];
-            const std::int32_t i = first + static_cast<std::int32_t>(k);
-            std::int32_t halfPixels = findings.halfPixels[k];
-            if (halfPixels < 0) [[unlikely]] {
-                halfPixels = halfPixelsExactly(stars, i);
-                if (halfPixels < 0) continue;
-            }
-            inField(i + 1, halfPixels & 0xFFFF, halfPixels >> 16);
+        return;
+    }
+    // The blocks of the sky order that may meet the field, their stars put back in table order.
+    const std::int32_t* const slotAt = sky->slotAt.data();
+    InTableOrder& found = InTableOrder::For(count);
+    for (std::int32_t first = 0, block = 0; first < count; first += kBlockSize, ++block) {
+        if (!mayMeetField(sky->blocks, block)) continue;
+        const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
+        int exact = 0;
+        if (wide) {
+            findPlaces(sky->rough, first, inBlock, false, findings);
+            found.putPlaced(slotAt + first, findings.halfPixels.data(), inBlock);
+            exact = findings.listedCount;
+        } else {
+            exact = findCandidates(sky->rough, first, inBlock, candidates);
+        }
+        const Candidates& listed = wide ? findings.listed : candidates;
+        for (int c = 0; c < exact; ++c) {
+            const std::int32_t slot = slotAt[first + listed[static_cast<std::size_t>(c)]];
+            const std::int32_t halfPixels = halfPixelsExactly(stars, slot);
+            if (halfPixels >= 0) found.put(slot, halfPixels);
         }
     }
+    found.forEach(give);
 }
 
 }  // namespace starchart

@@ -17,6 +17,9 @@ namespace {
 using testing::CatalogueFixture;
 using testing::ExpectSameStars;
 using testing::ReadBytes;
+using testing::RoughDirection;
+using testing::RoughDirectionOf;
+using testing::RoughDirectionsInTableOrder;
 
 constexpr double kRadiansPerHour = 0.2617993878;
 constexpr double kRadiansPerDegree = 0.0174532925;
@@ -108,9 +111,12 @@ TEST(ReadStarCatalogue, ConvertsTheFieldsOfEachStar) {
     // "-" with 00 degrees and 30 minutes: the sign covers the minutes too.
     EXPECT_DOUBLE_EQ(table[3].declination, -0.5 * kRadiansPerDegree);
 
-    // The table keeps the sines and cosines of each position.
-    EXPECT_DOUBLE_EQ(table.directions()[1].sinDeclination, std::sin(rigel.declination));
-    EXPECT_DOUBLE_EQ(table.directions()[1].cosRightAscension, std::cos(rigel.rightAscension));
+    // The table keeps each star's direction.
+    const RoughDirection kept = RoughDirectionsInTableOrder(table)[1];
+    const RoughDirection expected = RoughDirectionOf(rigel.rightAscension, rigel.declination);
+    EXPECT_EQ(kept.x, expected.x);
+    EXPECT_EQ(kept.y, expected.y);
+    EXPECT_EQ(kept.z, expected.z);
 }
 
 TEST(ReadStarCatalogue, ShortAndEmptyLinesReadMissingGroupsAsZero) {
@@ -213,10 +219,11 @@ TEST(ConvertStarLine, EachColumnGivesWhatTheGeneralConversionsGive) {
     }
 }
 
-// A large catalogue's sines are looked up once its angles start to repeat: each must still be
-// the very sine and cosine of its own angle, whatever angles came before (the same ones,
-// others sharing its place, -0 and 0, malformed columns reading as large or odd angles).
-TEST(StarCatalogueReader, ALargeCatalogueKeepsTheExactSinesOfEveryAngle) {
+// A large catalogue's sines are looked up once its angles start to repeat: each star's
+// direction must still be made of the very sine and cosine of its own angles, whatever angles
+// came before (the same ones, others sharing its place, -0 and 0, malformed columns reading
+// as large or odd angles).
+TEST(StarCatalogueReader, ALargeCatalogueKeepsEveryStarsOwnDirection) {
     const char* const positions[] = {"06451-1643", "06451+1643", "00000-0000", "00000+0000", "23599-8959",
                                      "99999+9999", "12300-4530", "12301-4530", "1x451-16a3", " 5  7- 1 3",
                                      "$F$FF-$F$F", "06450-1643", "06452-1644"};
@@ -226,13 +233,12 @@ TEST(StarCatalogueReader, ALargeCatalogueKeepsTheExactSinesOfEveryAngle) {
     }
     const StarTable table = ReadStarCatalogue(bytes);
     ASSERT_EQ(table.starCount(), 3 * 4096);
+    const std::vector<RoughDirection> kept = RoughDirectionsInTableOrder(table);
     for (std::int32_t index = 1; index <= table.starCount(); ++index) {
         const StarRecord& star = table[index];
-        const StarDirection& direction = table.directions()[static_cast<std::size_t>(index - 1)];
-        ASSERT_TRUE(SameBits(direction.sinRightAscension, std::sin(star.rightAscension)) &&
-                    SameBits(direction.cosRightAscension, std::cos(star.rightAscension)) &&
-                    SameBits(direction.sinDeclination, std::sin(star.declination)) &&
-                    SameBits(direction.cosDeclination, std::cos(star.declination)))
+        const RoughDirection direction = kept[static_cast<std::size_t>(index - 1)];
+        const RoughDirection expected = RoughDirectionOf(star.rightAscension, star.declination);
+        ASSERT_TRUE(direction.x == expected.x && direction.y == expected.y && direction.z == expected.z)
             << "star " << index;
     }
 }

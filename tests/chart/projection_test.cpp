@@ -53,10 +53,10 @@ ObserverValues Observer(double latitude, double longitude, double azimuth, doubl
     return values;
 }
 
-// Every star the direct formulas put in the field is there, in the same order, at the same
+// Every star the direct formulas put in the field is placed, in the same order, at the same
 // position to far better than a pixel, and no other star is.
-void ExpectSameAsDirect(const StarTable& stars, const ViewGeometry& geometry, double tolerance = 1e-9) {
-    const std::vector<Placed> placed = StarsInField(stars, geometry);
+void ExpectPlacedAsDirect(const std::vector<Placed>& placed, const StarTable& stars, const ViewGeometry& geometry,
+                          double tolerance) {
     const StarProjection projection(geometry);
     std::size_t next = 0;
     for (std::int32_t i = 1; i <= stars.starCount(); ++i) {
@@ -77,6 +77,18 @@ void ExpectSameAsDirect(const StarTable& stars, const ViewGeometry& geometry, do
         ++next;
     }
     EXPECT_EQ(next, placed.size());
+}
+
+// So in a table's first chart, which looks at the stars in table order, and in every later
+// one, which looks at them in sky order.
+void ExpectSameAsDirect(const StarTable& stars, const ViewGeometry& geometry, double tolerance = 1e-9) {
+    {
+        SCOPED_TRACE("a first chart");
+        ExpectPlacedAsDirect(StarsInField(TableOf(stars.records()), geometry), stars, geometry, tolerance);
+    }
+    SCOPED_TRACE("a later chart");
+    stars.skyOrder();
+    ExpectPlacedAsDirect(StarsInField(stars, geometry), stars, geometry, tolerance);
 }
 
 // Right ascensions as the catalogue makes them (hours and tenths of minutes) and at random.
@@ -442,12 +454,11 @@ void DrawFromExactPositions(Machine& machine, const StarTable& stars, const View
     });
 }
 
-void ExpectSameChartAsExactPositions(const StarTable& stars, const ViewGeometry& geometry) {
-    Machine expected, actual;
-    SetGraphicsMode(expected);
+void ExpectSameChart(const Machine& expected, const PlottedTable& expectedTable, const StarTable& stars,
+                     const ViewGeometry& geometry) {
+    Machine actual;
     SetGraphicsMode(actual);
-    PlottedTable expectedTable, actualTable;
-    DrawFromExactPositions(expected, stars, geometry, expectedTable);
+    PlottedTable actualTable;
     PlotAllStars(actual, stars, geometry, actualTable);
     ASSERT_EQ(actualTable.plottedCount, expectedTable.plottedCount);
     for (std::int32_t k = 1; k <= expectedTable.recordedCount(); ++k) {
@@ -460,6 +471,22 @@ void ExpectSameChartAsExactPositions(const StarTable& stars, const ViewGeometry&
             ASSERT_EQ(PixelAt(actual, x, y), PixelAt(expected, x, y)) << "pixel " << x << ", " << y;
         }
     }
+}
+
+// The chart of the stars, as a table's first chart draws it (in table order) and as every
+// later one does (in sky order), is the chart of their exact positions.
+void ExpectSameChartAsExactPositions(const StarTable& stars, const ViewGeometry& geometry) {
+    Machine expected;
+    SetGraphicsMode(expected);
+    PlottedTable expectedTable;
+    DrawFromExactPositions(expected, stars, geometry, expectedTable);
+    {
+        SCOPED_TRACE("a first chart");
+        ExpectSameChart(expected, expectedTable, TableOf(stars.records()), geometry);
+    }
+    SCOPED_TRACE("a later chart");
+    stars.skyOrder();
+    ExpectSameChart(expected, expectedTable, stars, geometry);
 }
 
 // Most stars of a wide field are placed in single precision alone: every symbol, pixel and
@@ -506,6 +533,25 @@ TEST(PlotAllStars, StarsAtPixelEdgesAndFieldLimitsAreDrawnWhereTheExactPositions
         }
         SCOPED_TRACE(zoom);
         ExpectSameChartAsExactPositions(TableOf(records), geometry);
+    }
+}
+
+// A star whose angles are not numbers is nowhere on the chart, and the stars near it in the
+// table's sky order are drawn as ever; so are stars added to the table after a chart.
+TEST(PlotAllStars, StarsWithNoPositionAndStarsAddedLaterAreChartedAsTheExactPositionsSay) {
+    std::mt19937_64 random(31);
+    std::vector<StarRecord> records = RandomStars(random, 30000);
+    for (std::size_t i = 0; i < records.size(); i += 97) records[i].rightAscension = std::nan("");
+    for (std::size_t i = 50; i < records.size(); i += 389) records[i].declination = INFINITY;
+    StarTable stars = TableOf(records);
+    const double zooms[] = {0.1, 0.3, 1, 4};
+    for (int trial = 0; trial < 4; ++trial) {
+        const ViewGeometry geometry = ViewGeometryOf(RandomView(random, trial, zooms[trial]));
+        SCOPED_TRACE(trial);
+        ExpectSameAsDirect(stars, geometry);
+        ExpectSameChartAsExactPositions(stars, geometry);
+        for (const StarRecord& star : RandomStars(random, 500)) stars.add(star);
+        ExpectSameChartAsExactPositions(stars, geometry);
     }
 }
 

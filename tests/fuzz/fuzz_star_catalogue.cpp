@@ -156,14 +156,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> lines = ExpectedLines(bytes);
     FUZZ_CHECK(whole.starCount() == static_cast<std::int32_t>(lines.size()),
                std::to_string(whole.starCount()) + " stars from " + std::to_string(lines.size()) + " lines");
+    // Each star's direction, from its place in the sky order.
+    const SkyOrder& sky = whole.skyOrder();
+    std::vector<std::size_t> placeOf(sky.slotAt.size());
+    for (std::size_t p = 0; p < sky.slotAt.size(); ++p) placeOf[static_cast<std::size_t>(sky.slotAt[p])] = p;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const StarRecord& star = whole[static_cast<std::int32_t>(k + 1)];
         CheckConvertedLine(lines[k], star);
         FUZZ_CHECK(SameStar(star, ConvertStarLine(lines[k])),
                    "line " + std::to_string(k + 1) + " " + QuotedBytes(lines[k]));
-        const StarDirection& direction = whole.directions()[k];
-        FUZZ_CHECK(std::fabs(direction.sinDeclination - std::sin(star.declination)) < 1e-12 &&
-                       std::fabs(direction.cosRightAscension - std::cos(star.rightAscension)) < 1e-12,
+        const std::size_t p = placeOf[k];
+        FUZZ_CHECK(std::fabs(sky.rough.z[p] - std::sin(star.declination)) < 1e-6 &&
+                       std::fabs(sky.rough.x[p] - std::cos(star.declination) * std::cos(star.rightAscension)) < 1e-6,
                    "the direction of star " + std::to_string(k + 1) + " is not its position's");
     }
 

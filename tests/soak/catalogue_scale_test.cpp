@@ -58,7 +58,10 @@ Load LoadInChild(const std::filesystem::path& catalogue) {
     return load;
 }
 
-std::size_t TableBytes(std::size_t stars) { return stars * (sizeof(StarRecord) + sizeof(StarDirection)); }
+// A star's record, its rough direction and its look.
+std::size_t TableBytes(std::size_t stars) {
+    return stars * (sizeof(StarRecord) + 3 * sizeof(float) + sizeof(std::uint8_t));
+}
 
 TEST(CatalogueScale, AMillionLinesLoadIntoATableOfTheirOwnSizeAndNoMore) {
     constexpr std::size_t kLines = 1'000'000;
