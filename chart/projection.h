@@ -144,54 +144,75 @@ private:
     void findPlaces(const RoughDirections& rough, std::int32_t first, int count, bool listPlaced,
                     Findings& findings) const;
 
+    // Calls block(rough, first, count, slotOf) for every block a chart looks at: of the table
+    // order in a table's first chart (sky is null), else those of the sky order whose circle
+    // may meet the field. slotOf(k) is the slot, from 0, of the block's star k.
+    template <class Block>
+    void forEachBlock(const StarTable& stars, const SkyOrder* sky, Block&& block) const;
+
     const ViewGeometry& geometry_;
     RoughTurn rough_;
     FineTurn fine_;
     std::array<FieldPlane, 5> fieldPlanes_;
 };
 
+template <class Block>
+void StarProjection::forEachBlock(const StarTable& stars, const SkyOrder* sky, Block&& block) const {
+    const std::int32_t count = stars.starCount();
+    const RoughDirections& rough = sky != nullptr ? sky->rough : stars.roughDirections();
+    const std::int32_t* const slotAt = sky != nullptr ? sky->slotAt.data() : nullptr;
+    for (std::int32_t first = 0, b = 0; first < count; first += kBlockSize, ++b) {
+        if (sky != nullptr && !mayMeetField(sky->blocks, b)) continue;
+        const auto slotOf = [slotAt, first](std::size_t k) {
+            const std::int32_t place = first + static_cast<std::int32_t>(k);
+            return slotAt != nullptr ? slotAt[place] : place;
+        };
+        block(rough, first, std::min<std::int32_t>(kBlockSize, count - first), slotOf);
+    }
+}
+
 template <class InField>
 void StarProjection::forEachStarInField(const StarTable& stars, InField&& inField) const {
-    const std::int32_t count = stars.starCount();
-    Candidates candidates;
     const SkyOrder* const sky = stars.skyOrderForChart();
-    if (sky == nullptr) {
-        for (std::int32_t first = 0; first < count; first += kBlockSize) {
-            const int found = findCandidates(stars.roughDirections(), first,
-                                             std::min<std::int32_t>(kBlockSize, count - first), candidates);
-            for (int c = 0; c < found; ++c) {
-                const std::int32_t slot = first + candidates[static_cast<std::size_t>(c)];
-                const ScreenPosition p = projectDirectly(stars.records()[static_cast<std::size_t>(slot)]);
-                if (p.inField) inField(slot + 1, p.x, p.y);
-            }
-        }
-        return;
-    }
     struct Placed {
         std::int32_t slot;
         double x, y;
     };
     std::vector<Placed> placed;
-    for (std::int32_t first = 0, block = 0; first < count; first += kBlockSize, ++block) {
-        if (!mayMeetField(sky->blocks, block)) continue;
-        const int found = findCandidates(sky->rough, first, std::min<std::int32_t>(kBlockSize, count - first),
-                                         candidates);
+    Candidates candidates;
+    forEachBlock(stars, sky, [&](const RoughDirections& rough, std::int32_t first, int count, const auto& slotOf) {
+        const int found = findCandidates(rough, first, count, candidates);
         for (int c = 0; c < found; ++c) {
-            const std::int32_t slot =
-                sky->slotAt[static_cast<std::size_t>(first + candidates[static_cast<std::size_t>(c)])];
+            const std::int32_t slot = slotOf(candidates[static_cast<std::size_t>(c)]);
             const ScreenPosition p = projectDirectly(stars.records()[static_cast<std::size_t>(slot)]);
-            if (p.inField) placed.push_back({slot, p.x, p.y});
+            if (!p.inField) continue;
+            if (sky == nullptr) {
+                inField(slot + 1, p.x, p.y);
+            } else {
+                placed.push_back({slot, p.x, p.y});
+            }
         }
-    }
+    });
+    // In sky order they were found out of table order.
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.slot < b.slot; });
     for (const Placed& p : placed) inField(p.slot + 1, p.x, p.y);
 }
 
 template <class InField>
 void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const {
-    const std::int32_t count = stars.starCount();
     const auto give = [&inField](std::int32_t slot, std::int32_t halfPixels) {
         inField(slot + 1, halfPixels & ((1 << kHalfRowShift) - 1), halfPixels >> kHalfRowShift);
+    };
+    const SkyOrder* const sky = stars.skyOrderForChart();
+    // In table order each star is given as it is found; in sky order each is put back in
+    // table order first.
+    InTableOrder* const found = sky != nullptr ? &InTableOrder::For(stars.starCount()) : nullptr;
+    const auto keep = [&](std::int32_t slot, std::int32_t halfPixels) {
+        if (found == nullptr) {
+            give(slot, halfPixels);
+        } else {
+            found->put(slot, halfPixels);
+        }
     };
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
     // each is placed exactly. A wide one keeps up to a fifth, most of them placed by the first
@@ -199,57 +220,32 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
     const bool wide = geometry_.zoom < kWideFieldZoom;
     Candidates candidates;
     Findings findings;
-    const SkyOrder* const sky = stars.skyOrderForChart();
-    if (sky == nullptr) {
-        // Every star, in table order: each found is given at once.
-        const RoughDirections& rough = stars.roughDirections();
-        for (std::int32_t first = 0; first < count; first += kBlockSize) {
-            const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
-            if (!wide) {
-                const int found = findCandidates(rough, first, inBlock, candidates);
-                for (int c = 0; c < found; ++c) {
-                    const std::int32_t slot = first + candidates[static_cast<std::size_t>(c)];
-                    const std::int32_t halfPixels = halfPixelsExactly(stars, slot);
-                    if (halfPixels >= 0) give(slot, halfPixels);
-                }
-                continue;
+    forEachBlock(stars, sky, [&](const RoughDirections& rough, std::int32_t first, int count, const auto& slotOf) {
+        if (!wide) {
+            const int listed = findCandidates(rough, first, count, candidates);
+            for (int c = 0; c < listed; ++c) {
+                const std::int32_t slot = slotOf(candidates[static_cast<std::size_t>(c)]);
+                const std::int32_t halfPixels = halfPixelsExactly(stars, slot);
+                if (halfPixels >= 0) keep(slot, halfPixels);
             }
-            findPlaces(rough, first, inBlock, true, findings);
-            for (int c = 0; c < findings.listedCount; ++c) {
-                const std::size_t k = findings.listed[static_cast<std::size_t>(c)];
-                const std::int32_t slot = first + static_cast<std::int32_t>(k);
-                std::int32_t halfPixels = findings.halfPixels[k];
-                if (halfPixels < 0) [[unlikely]] {
-                    halfPixels = halfPixelsExactly(stars, slot);
-                    if (halfPixels < 0) continue;
-                }
-                give(slot, halfPixels);
+            return;
+        }
+        // Out of table order the stars the first pass placed are put in at once, without a
+        // branch, and only the others are listed.
+        findPlaces(rough, first, count, found == nullptr, findings);
+        if (found != nullptr) found->putPlaced(sky->slotAt.data() + first, findings.halfPixels.data(), count);
+        for (int c = 0; c < findings.listedCount; ++c) {
+            const std::size_t k = findings.listed[static_cast<std::size_t>(c)];
+            const std::int32_t slot = slotOf(k);
+            std::int32_t halfPixels = findings.halfPixels[k];
+            if (halfPixels < 0) [[unlikely]] {
+                halfPixels = halfPixelsExactly(stars, slot);
+                if (halfPixels < 0) continue;
             }
+            keep(slot, halfPixels);
         }
-        return;
-    }
-    // The blocks of the sky order that may meet the field, their stars put back in table order.
-    const std::int32_t* const slotAt = sky->slotAt.data();
-    InTableOrder& found = InTableOrder::For(count);
-    for (std::int32_t first = 0, block = 0; first < count; first += kBlockSize, ++block) {
-        if (!mayMeetField(sky->blocks, block)) continue;
-        const int inBlock = std::min<std::int32_t>(kBlockSize, count - first);
-        int exact = 0;
-        if (wide) {
-            findPlaces(sky->rough, first, inBlock, false, findings);
-            found.putPlaced(slotAt + first, findings.halfPixels.data(), inBlock);
-            exact = findings.listedCount;
-        } else {
-            exact = findCandidates(sky->rough, first, inBlock, candidates);
-        }
-        const Candidates& listed = wide ? findings.listed : candidates;
-        for (int c = 0; c < exact; ++c) {
-            const std::int32_t slot = slotAt[first + listed[static_cast<std::size_t>(c)]];
-            const std::int32_t halfPixels = halfPixelsExactly(stars, slot);
-            if (halfPixels >= 0) found.put(slot, halfPixels);
-        }
-    }
-    found.forEach(give);
+    });
+    if (found != nullptr) found->forEach(give);
 }
 
 }  // namespace starchart
