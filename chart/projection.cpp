@@ -34,9 +34,10 @@ StarProjection::StarProjection(const ViewGeometry& geometry)
     : geometry_(geometry),
       rough_(MakeRoughTurn(geometry)),
       fine_(MakeFineTurn(rough_, geometry.zoom)),
+      careful_(MakeCarefulTurn(geometry)),
       fieldPlanes_(FieldPlanesOf(rough_)) {}
 
-StarProjection::RoughTurn StarProjection::MakeRoughTurn(const ViewGeometry& g) {
+StarProjection::TurnMatrix StarProjection::TurnMatrixOf(const ViewGeometry& g) {
     // The projection is linear in the direction up to its division by depth: the matrix's
     // columns are where the three axes go.
     struct Column {
@@ -53,8 +54,13 @@ StarProjection::RoughTurn StarProjection::MakeRoughTurn(const ViewGeometry& g) {
         return Column{(-back) * g.cosAltitude + up * g.sinAltitude, left, up * g.cosAltitude + back * g.sinAltitude};
     };
     const Column x = turned(1, 0, 0), y = turned(0, 1, 0), z = turned(0, 0, 1);
+    return {x.depth, y.depth, z.depth, x.left, y.left, z.left, x.top, y.top, z.top};
+}
+
+StarProjection::RoughTurn StarProjection::MakeRoughTurn(const ViewGeometry& g) {
+    const TurnMatrix m = TurnMatrixOf(g);
     const auto f = [](double value) { return static_cast<float>(value); };
-    return {{f(x.depth), f(y.depth), f(z.depth), f(x.left), f(y.left), f(z.left), f(x.top), f(y.top), f(z.top)},
+    return {{f(m[0]), f(m[1]), f(m[2]), f(m[3]), f(m[4]), f(m[5]), f(m[6]), f(m[7]), f(m[8])},
             f(kDepthLimit - kRoughMargin),
             f(g.zoom),
             f(kFieldHalfWidth),
@@ -106,19 +112,34 @@ StarProjection::FineTurn StarProjection::MakeFineTurn(const RoughTurn& rough, do
     // The doubled screen position, 2 * 957 |u| from its centre, rounds three times more in
     // single precision, at most 2^-24 of 1024 each.
     const double halfPixelError = 2 * kColumnsPerUnit * unitError + 3 * 1024 * 0x1p-24;
+    return {rough.matrix, static_cast<float>(zoom), LimitsFor<float>(kComponentError, unitError, halfPixelError)};
+}
+
+template <class Real>
+StarProjection::PlacingLimits<Real> StarProjection::LimitsFor(double componentError, double unitError,
+                                                              double halfPixelError) {
     // Four times the bound keeps the decisions clear of anything it may have missed.
     constexpr double kSafety = 4;
-    const double depthMargin = kSafety * kComponentError, unitMargin = kSafety * unitError;
-    const auto f = [](double value) { return static_cast<float>(value); };
-    return {rough.matrix,
-            f(zoom),
-            f(kDepthLimit - depthMargin),
-            f(kFieldHalfWidth + unitMargin),
-            f(kFieldHalfHeight + unitMargin),
-            f(kDepthLimit + depthMargin),
-            f(kFieldHalfWidth - unitMargin),
-            f(kFieldHalfHeight - unitMargin),
-            f(kSafety * halfPixelError)};
+    const double depthMargin = kSafety * componentError, unitMargin = kSafety * unitError;
+    const auto r = [](double value) { return static_cast<Real>(value); };
+    return {r(kDepthLimit - depthMargin), r(kFieldHalfWidth + unitMargin), r(kFieldHalfHeight + unitMargin),
+            r(kDepthLimit + depthMargin), r(kFieldHalfWidth - unitMargin), r(kFieldHalfHeight - unitMargin),
+            r(kSafety * halfPixelError)};
+}
+
+StarProjection::CarefulTurn StarProjection::MakeCarefulTurn(const ViewGeometry& g) {
+    // The bound, worked out: each coordinate of a rough direction is the single-precision
+    // rounding of the star's own, off by at most 2^-24 of itself; a matrix row and the
+    // direction are unit vectors, so depth, left and top are off by under 2^-24 = 6e-8. The
+    // offset the formulas take off, a hair less than 2 pi, adds 2e-10 and the turn in double
+    // precision far less. Taken as 1e-7.
+    constexpr double kComponentError = 1e-7;
+    // u = zoom left / depth, with |u| under 0.17 and depth over 0.44 for any star near the
+    // field, as for the first pass; v is no larger.
+    const double unitError = (g.zoom + 0.17) * kComponentError / (kDepthLimit - kComponentError);
+    // The doubled screen position, 2 * 957 |u| from its centre, and a little for its rounding.
+    const double halfPixelError = 2 * kColumnsPerUnit * unitError + 1e-9;
+    return {TurnMatrixOf(g), g.zoom, LimitsFor<double>(kComponentError, unitError, halfPixelError)};
 }
 
 [[gnu::always_inline]] inline int StarProjection::ListFlagged(std::array<std::int32_t, kBlockSize>& flags, int count,
@@ -177,6 +198,7 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
 void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first, int count, bool listPlaced,
                                 Findings& findings) const {
     const FineTurn m = fine_;
+    const PlacingLimits<float> l = m.limits;
     const float* __restrict xs = rough.x.data() + first;
     const float* __restrict ys = rough.y.data() + first;
     const float* __restrict zs = rough.z.data() + first;
@@ -194,24 +216,46 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     for (int k = 0; k < count; ++k) {
         const auto [depth, left, top] = m.matrix.turn(xs[k], ys[k], zs[k]);
         // Behind the viewer the quotients are meaningless, and the depth tests drop them.
-        const float scale = m.zoom / (depth > m.depthOut ? depth : 1.0f);
+        const float scale = m.zoom / (depth > l.depthOut ? depth : 1.0f);
         const float u = left * scale, v = top * scale;
         const float au = std::fabs(u), av = std::fabs(v);
-        const bool maybe = (depth > m.depthOut) & (au < m.widthOut) & (av < m.heightOut);
-        const bool surely = (depth > m.depthIn) & (au < m.widthIn) & (av < m.heightIn);
+        const bool maybe = (depth > l.depthOut) & (au < l.widthOut) & (av < l.heightOut);
+        const bool surely = (depth > l.depthIn) & (au < l.widthIn) & (av < l.heightIn);
         // Twice the screen position: its whole part is what the symbols and the table use,
         // decided here unless it lies within the margin of a whole number.
         const float halfX = surely ? kHalfCentreColumn - kHalfColumnsPerUnit * u : 1.5f;
         const float halfY = surely ? kHalfCentreRow - kHalfRowsPerUnit * v : 1.5f;
-        const bool clearX = std::fabs(halfX - ((halfX + kRounder) - kRounder)) > m.edgeMargin;
-        const bool clearY = std::fabs(halfY - ((halfY + kRounder) - kRounder)) > m.edgeMargin;
+        const bool clearX = std::fabs(halfX - ((halfX + kRounder) - kRounder)) > l.edgeMargin;
+        const bool clearY = std::fabs(halfY - ((halfY + kRounder) - kRounder)) > l.edgeMargin;
         const bool placed = surely & clearX & clearY;
         listing[k] = maybe & (listPlaced | !placed);
-        const std::int32_t packed = static_cast<std::int32_t>(halfX) | static_cast<std::int32_t>(halfY)
-                                                                           << kHalfRowShift;
+        const std::int32_t packed = PackedHalfPixels(static_cast<std::int32_t>(halfX),
+                                                     static_cast<std::int32_t>(halfY));
         halfPixels[k] = placed ? packed : -1;
     }
     findings.listedCount = ListFlagged(toList, count, findings.listed);
+}
+
+std::int32_t StarProjection::halfPixelsCarefully(const StarTable& stars, const RoughDirections& rough,
+                                                 std::int32_t place, std::int32_t slot) const {
+    const CarefulTurn& m = careful_;
+    const PlacingLimits<double>& l = m.limits;
+    const auto p = static_cast<std::size_t>(place);
+    const double x = rough.x[p], y = rough.y[p], z = rough.z[p];
+    const double depth = m.matrix[0] * x + m.matrix[1] * y + m.matrix[2] * z;
+    const double left = m.matrix[3] * x + m.matrix[4] * y + m.matrix[5] * z;
+    const double top = m.matrix[6] * x + m.matrix[7] * y + m.matrix[8] * z;
+    // Surely outside; the depth test comes first, so no division meets a small or negative depth.
+    if (!(depth > l.depthOut)) return -1;
+    const double u = m.zoom * left / depth, v = m.zoom * top / depth;
+    const double au = std::fabs(u), av = std::fabs(v);
+    if (!(au < l.widthOut) || !(av < l.heightOut)) return -1;
+    if (depth > l.depthIn && au < l.widthIn && av < l.heightIn) {
+        const double halfX = 2 * (kCentreColumn - kColumnsPerUnit * u), halfY = 2 * (kCentreRow - kRowsPerUnit * v);
+        if (std::fabs(halfX - std::round(halfX)) > l.edgeMargin && std::fabs(halfY - std::round(halfY)) > l.edgeMargin)
+            return PackedHalfPixels(static_cast<std::int32_t>(halfX), static_cast<std::int32_t>(halfY));
+    }
+    return halfPixelsExactly(stars, slot);
 }
 
 ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {

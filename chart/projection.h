@@ -47,7 +47,9 @@ public:
     // order, with the doubles of its screen position rounded down: every symbol and the table
     // take their pixels from those, so each star is placed as forEachStarInField places it.
     // In a wide field most stars are placed in single precision alone, where it is sure to
-    // give the same half pixels; only the others are placed as forEachStarInField places them.
+    // give the same half pixels; most of the others, and of those a narrow field keeps, in
+    // double precision from their rough directions where that is sure to; only the rest are
+    // placed as forEachStarInField places them.
     template <class InField>
     void forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const;
 
@@ -78,6 +80,9 @@ private:
         RoughMatrix matrix;
         float depthLimit, zoom, halfWidth, widthMargin, halfHeight, heightMargin;
     };
+    // Depth, left and top from x, y and z, row by row, in double precision.
+    using TurnMatrix = std::array<double, 9>;
+    static TurnMatrix TurnMatrixOf(const ViewGeometry& geometry);
     static RoughTurn MakeRoughTurn(const ViewGeometry& geometry);
 
     // The field lies where n . s > least for each of these: a unit normal n and a least value.
@@ -112,25 +117,52 @@ private:
 
     // A position as twice the column plus twice the row times 1024 (under 2^19), or -1.
     static constexpr int kHalfRowShift = 10;
+    static std::int32_t PackedHalfPixels(std::int32_t halfColumn, std::int32_t halfRow) {
+        return halfColumn | halfRow << kHalfRowShift;
+    }
     // The direct position of the star at slot (from 0), or -1 outside the field. Inside it x
     // and y are positive and the product by 2 is exact, so the conversion rounds down as the
     // truncations of the symbols do. Out of line: inlined, it slows the loops that call it.
     [[gnu::noinline]] std::int32_t halfPixelsExactly(const StarTable& stars, std::int32_t slot) const {
         const ScreenPosition p = projectDirectly(stars.records()[static_cast<std::size_t>(slot)]);
         if (!p.inField) return -1;
-        return static_cast<std::int32_t>(2 * p.x) | static_cast<std::int32_t>(2 * p.y) << kHalfRowShift;
+        return PackedHalfPixels(static_cast<std::int32_t>(2 * p.x), static_cast<std::int32_t>(2 * p.y));
     }
 
-    // The first pass of a wide field: the rough matrix, and the field's limits and the pixel
-    // edges with its error bound around them.
+    // The field's limits and the pixel edges, with an error bound around them.
+    template <class Real>
+    struct PlacingLimits {
+        Real depthOut, widthOut, heightOut;  // beyond these a star is surely outside
+        Real depthIn, widthIn, heightIn;     // within these surely inside
+        Real edgeMargin;                     // half pixels
+    };
+    // The limits for errors under these in depth, left and top, in the projection's units and
+    // in half pixels.
+    template <class Real>
+    static PlacingLimits<Real> LimitsFor(double componentError, double unitError, double halfPixelError);
+
+    // The first pass of a wide field: the rough matrix and the limits for its errors.
     struct FineTurn {
         RoughMatrix matrix;
         float zoom;
-        float depthOut, widthOut, heightOut;  // beyond these a star is surely outside
-        float depthIn, widthIn, heightIn;     // within these surely inside
-        float edgeMargin;                     // half pixels
+        PlacingLimits<float> limits;
     };
     static FineTurn MakeFineTurn(const RoughTurn& rough, double zoom);
+
+    // The stars the first pass cannot place are turned again from their rough directions in
+    // double precision, whose only sizeable error is the directions' rounding to single
+    // precision: far smaller than the first pass's, so that only a few are left near enough
+    // to a pixel edge or a field limit to need the formulas on their own angles.
+    struct CarefulTurn {
+        TurnMatrix matrix;
+        double zoom;
+        PlacingLimits<double> limits;
+    };
+    static CarefulTurn MakeCarefulTurn(const ViewGeometry& geometry);
+    // The position of the star at this place of the rough directions and this slot, or -1
+    // outside the field, as halfPixelsExactly gives it. Out of line, as that one.
+    [[gnu::noinline]] std::int32_t halfPixelsCarefully(const StarTable& stars, const RoughDirections& rough,
+                                                       std::int32_t place, std::int32_t slot) const;
     // Below this zoom the field holds more than a few hundredths of the sky.
     static constexpr double kWideFieldZoom = 0.5;
     // What the first pass of a wide field found in a block.
@@ -153,6 +185,7 @@ private:
     const ViewGeometry& geometry_;
     RoughTurn rough_;
     FineTurn fine_;
+    CarefulTurn careful_;
     std::array<FieldPlane, 5> fieldPlanes_;
 };
 
@@ -215,7 +248,7 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
         }
     };
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
-    // each is placed exactly. A wide one keeps up to a fifth, most of them placed by the first
+    // each is placed carefully. A wide one keeps up to a fifth, most of them placed by the first
     // pass itself.
     const bool wide = geometry_.zoom < kWideFieldZoom;
     Candidates candidates;
@@ -224,8 +257,10 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
         if (!wide) {
             const int listed = findCandidates(rough, first, count, candidates);
             for (int c = 0; c < listed; ++c) {
-                const std::int32_t slot = slotOf(candidates[static_cast<std::size_t>(c)]);
-                const std::int32_t halfPixels = halfPixelsExactly(stars, slot);
+                const std::size_t k = candidates[static_cast<std::size_t>(c)];
+                const std::int32_t slot = slotOf(k);
+                const std::int32_t halfPixels = halfPixelsCarefully(stars, rough, first + static_cast<std::int32_t>(k),
+                                                                    slot);
                 if (halfPixels >= 0) keep(slot, halfPixels);
             }
             return;
@@ -239,7 +274,7 @@ void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InFi
             const std::int32_t slot = slotOf(k);
             std::int32_t halfPixels = findings.halfPixels[k];
             if (halfPixels < 0) [[unlikely]] {
-                halfPixels = halfPixelsExactly(stars, slot);
+                halfPixels = halfPixelsCarefully(stars, rough, first + static_cast<std::int32_t>(k), slot);
                 if (halfPixels < 0) continue;
             }
             keep(slot, halfPixels);
