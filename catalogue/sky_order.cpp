@@ -127,6 +127,7 @@ SkyOrder SortedByCells(RoughDirections&& table, int side) {
     order.rough.z = NewRow(count);
     forEachPlace([&](std::uint32_t p, std::size_t i) { order.rough.z[p] = table.z[i]; });
     std::vector<float>().swap(table.z);
+    order.patchStarts = std::move(starts);
     return order;
 }
 
@@ -140,6 +141,15 @@ SkyOrder SkyOrderOf(RoughDirections&& tableOrder) {
     for (std::size_t first = 0; first < count; first += SkyOrder::kBlockSize)
         AddCircle(order, first, std::min(count, first + SkyOrder::kBlockSize));
     return order;
+}
+
+std::vector<std::uint8_t> LooksInSkyOrder(const std::vector<std::uint8_t>& tableOrder,
+                                          const std::vector<std::int32_t>& slotAt) {
+    std::vector<std::uint8_t> looks;
+    ReserveInLargePages(looks, slotAt.size());
+    looks.resize(slotAt.size());
+    for (std::size_t p = 0; p < slotAt.size(); ++p) looks[p] = tableOrder[static_cast<std::size_t>(slotAt[p])];
+    return looks;
 }
 
 RoughDirections TableOrderOf(SkyOrder&& sky) {

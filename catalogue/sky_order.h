@@ -21,6 +21,12 @@ struct SkyOrder {
     static constexpr int kBlockSize = 256;
     // The table slot, from 0, of the star at each place.
     std::vector<std::int32_t> slotAt;
+    // The first place of each patch of sky, and after them the number of stars: within a
+    // patch the slots rise.
+    std::vector<std::uint32_t> patchStarts;
+    // The look (StarLookOf) of the star at each place, for the charts that draw the stars as
+    // they find them.
+    std::vector<std::uint8_t> looks;
     // The stars' directions, place by place.
     RoughDirections rough;
     // Each block's centre, a unit vector, and how far its stars are from it at most, as the
@@ -31,10 +37,14 @@ struct SkyOrder {
     } blocks;
 };
 
-// The sky order of the directions of a table, given in table order. They are taken a row at
-// a time, each freed as its sky order is written, so that the two orders of all three rows
-// are never held at once.
+// The sky order of the directions of a table, given in table order, without the looks. They
+// are taken a row at a time, each freed as its sky order is written, so that the two orders
+// of all three rows are never held at once.
 SkyOrder SkyOrderOf(RoughDirections&& tableOrder);
+
+// The looks of a table, given in table order, place by place.
+std::vector<std::uint8_t> LooksInSkyOrder(const std::vector<std::uint8_t>& tableOrder,
+                                          const std::vector<std::int32_t>& slotAt);
 
 // The directions back in table order, for a table that grows after it was put in sky order.
 RoughDirections TableOrderOf(SkyOrder&& sky);

@@ -42,7 +42,11 @@ const SkyOrder* StarTable::skyOrderForChart() const {
 }
 
 const SkyOrder& StarTable::skyOrder() const {
-    if (!skyOrder_) skyOrder_ = std::make_shared<const SkyOrder>(SkyOrderOf(std::move(rough_)));
+    if (!skyOrder_) {
+        SkyOrder order = SkyOrderOf(std::move(rough_));
+        order.looks = LooksInSkyOrder(looks_, order.slotAt);
+        skyOrder_ = std::make_shared<const SkyOrder>(std::move(order));
+    }
     return *skyOrder_;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "chart/star_symbols.h"
+#include "chart/table_order_painter.h"
 
 namespace starchart {
 
@@ -196,7 +197,7 @@ int StarProjection::findCandidates(const RoughDirections& rough, std::int32_t fi
 [[gnu::target_clones("avx2", "default")]]
 #endif
 void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first, int count, bool listPlaced,
-                                Findings& findings) const {
+                                std::int32_t* positions, Findings& findings) const {
     const FineTurn m = fine_;
     const PlacingLimits<float> l = m.limits;
     const float* __restrict xs = rough.x.data() + first;
@@ -206,7 +207,7 @@ void StarProjection::findPlaces(const RoughDirections& rough, std::int32_t first
     // stars an instruction.
     std::array<std::int32_t, kBlockSize> toList;
     std::int32_t* __restrict listing = toList.data();
-    std::int32_t* __restrict halfPixels = findings.halfPixels.data();
+    std::int32_t* __restrict halfPixels = positions;
     // Adding and taking off 1.5 * 2^23 rounds a float below 2^22 to the nearest whole.
     constexpr float kRounder = 12582912.0f;
     constexpr auto kHalfCentreColumn = static_cast<float>(2 * kCentreColumn);
@@ -283,16 +284,25 @@ ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
 }
 
 void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted) {
+    const StarProjection projection(geometry);
+    if (const SkyOrder* const sky = stars.skyOrderForChart()) {
+        TableOrderPainter& painter = TableOrderPainter::For(machine, stars, *sky);
+        const auto paint = [&painter](std::int32_t first, std::int32_t count, const std::uint8_t* offsets, int listed) {
+            painter.paintBlock(first, count, offsets, listed);
+        };
+        projection.forEachBlockInSkyOrder(stars, *sky, painter.positions(), paint);
+        painter.finish(plotted);
+        return;
+    }
+    // In table order each star is drawn as it is found.
     std::int32_t drawn = 0;
     // Taken by value: a pixel written through a byte pointer may alias anything reached by
     // reference, which would then be read again for every star.
     std::uint8_t* const page = machine.video.page.data();
     const std::uint8_t* const looks = stars.looks().data();
     PlottedStar* const entries = plotted.entries.data();
-    StarProjection(geometry).forEachStarInFieldByHalfPixels(stars, [&machine, &stars, &drawn, page, looks,
-                                                                    entries](std::int32_t index,
-                                                                             std::int32_t halfColumn,
-                                                                             std::int32_t halfRow) {
+    const auto draw = [&machine, &stars, &drawn, page, looks, entries](std::int32_t index, std::int32_t halfColumn,
+                                                                       std::int32_t halfRow) {
         const std::uint8_t look = looks[index - 1];
         // Most stars of a chart are the faintest, dots: one pixel at the truncated position.
         if (SymbolOf(look) == StarSymbol::Dot) [[likely]] {
@@ -305,7 +315,8 @@ void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& 
                               static_cast<std::int16_t>(halfRow >> 1)};
         }
         ++drawn;
-    });
+    };
+    projection.forEachStarInTableOrder(stars, draw);
     // The dots were written without telling the machine the screen changed: it is told once.
     if (drawn > 0) machine.touch();
     plotted.plottedCount = drawn;

@@ -9,7 +9,6 @@
 #include "catalogue/sky_order.h"
 #include "catalogue/star_table.h"
 #include "chart/chart_constants.h"
-#include "chart/in_table_order.h"
 #include "chart/plotted_table.h"
 #include "chart/view_geometry.h"
 #include "machine/machine.h"
@@ -30,11 +29,10 @@ struct ScreenPosition {
 
 // The projection of one chart. A first pass turns every star's rough direction with one
 // matrix in single precision and keeps, with a wide margin, those that may fall in the field;
-// they are placed by the formulas on the star's own right ascension and declination, so every
-// star is drawn and recorded exactly where the direct computation puts it. A table's first
-// chart looks at its stars in table order; every later one in the table's sky order, passing
-// over whole each block whose circle misses the field and giving the stars it finds back in
-// table order.
+// they are placed so that every star is drawn and recorded exactly where the formulas on its
+// own right ascension and declination put it. A table's first chart looks at its stars in
+// table order; every later one in the table's sky order, passing over whole each block whose
+// circle misses the field.
 class StarProjection {
 public:
     explicit StarProjection(const ViewGeometry& geometry);
@@ -44,14 +42,23 @@ public:
     void forEachStarInField(const StarTable& stars, InField&& inField) const;
 
     // Calls inField(starIndex, halfColumn, halfRow) for every star inside the field, in table
-    // order, with the doubles of its screen position rounded down: every symbol and the table
-    // take their pixels from those, so each star is placed as forEachStarInField places it.
-    // In a wide field most stars are placed in single precision alone, where it is sure to
-    // give the same half pixels; most of the others, and of those a narrow field keeps, in
-    // double precision from their rough directions where that is sure to; only the rest are
-    // placed as forEachStarInField places them.
+    // order, of a table not in sky order, with the doubles of its screen position rounded
+    // down: every symbol and the table take their pixels from those, so each star is placed
+    // as forEachStarInField places it. In a wide field most stars are placed in single
+    // precision alone, where it is sure to give the same half pixels; most of the others, and
+    // of those a narrow field keeps, in double precision from their rough directions where
+    // that is sure to; only the rest are placed as forEachStarInField places them.
     template <class InField>
-    void forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const;
+    void forEachStarInTableOrder(const StarTable& stars, InField&& inField) const;
+
+    // For every block of the sky order whose circle may meet the field, writes the position
+    // of each of its stars to its place in positions, as forEachStarInTableOrder gives it,
+    // packed as kHalfRowShift says (-1 outside the field), and calls block(first, count,
+    // offsets, listed): in a narrow field only the listed stars at these offsets in the block
+    // may be in the field, in a wide one (offsets null) any may.
+    template <class Block>
+    void forEachBlockInSkyOrder(const StarTable& stars, const SkyOrder& sky, std::int32_t* positions,
+                                Block&& block) const;
 
     // The star by the formulas on its own right ascension and declination.
     ScreenPosition projectDirectly(const StarRecord& star) const;
@@ -115,8 +122,6 @@ private:
     // Tests count stars from first on; returns how many candidates it found.
     int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
 
-    // A position as twice the column plus twice the row times 1024 (under 2^19), or -1.
-    static constexpr int kHalfRowShift = 10;
     static std::int32_t PackedHalfPixels(std::int32_t halfColumn, std::int32_t halfRow) {
         return halfColumn | halfRow << kHalfRowShift;
     }
@@ -167,14 +172,13 @@ private:
     static constexpr double kWideFieldZoom = 0.5;
     // What the first pass of a wide field found in a block.
     struct Findings {
-        // Each star's position where the first pass placed it, -1 where it did not.
-        std::array<std::int32_t, kBlockSize> halfPixels;
         // The stars that may be in the field: all of them, or those it did not place.
         Candidates listed;
         int listedCount;
     };
+    // Writes each star's position where the first pass placed it, -1 where it did not.
     void findPlaces(const RoughDirections& rough, std::int32_t first, int count, bool listPlaced,
-                    Findings& findings) const;
+                    std::int32_t* positions, Findings& findings) const;
 
     // Calls block(rough, first, count, slotOf) for every block a chart looks at: of the table
     // order in a table's first chart (sky is null), else those of the sky order whose circle
@@ -232,55 +236,67 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
 }
 
 template <class InField>
-void StarProjection::forEachStarInFieldByHalfPixels(const StarTable& stars, InField&& inField) const {
+void StarProjection::forEachStarInTableOrder(const StarTable& stars, InField&& inField) const {
     const auto give = [&inField](std::int32_t slot, std::int32_t halfPixels) {
         inField(slot + 1, halfPixels & ((1 << kHalfRowShift) - 1), halfPixels >> kHalfRowShift);
     };
-    const SkyOrder* const sky = stars.skyOrderForChart();
-    // In table order each star is given as it is found; in sky order each is put back in
-    // table order first.
-    InTableOrder* const found = sky != nullptr ? &InTableOrder::For(stars.starCount()) : nullptr;
-    const auto keep = [&](std::int32_t slot, std::int32_t halfPixels) {
-        if (found == nullptr) {
-            give(slot, halfPixels);
-        } else {
-            found->put(slot, halfPixels);
-        }
-    };
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
-    // each is placed carefully. A wide one keeps up to a fifth, most of them placed by the first
-    // pass itself.
+    // each is placed carefully. A wide one keeps up to a fifth, most of them placed by the
+    // first pass itself.
     const bool wide = geometry_.zoom < kWideFieldZoom;
     Candidates candidates;
     Findings findings;
-    forEachBlock(stars, sky, [&](const RoughDirections& rough, std::int32_t first, int count, const auto& slotOf) {
+    forEachBlock(stars, nullptr, [&](const RoughDirections& rough, std::int32_t first, int count, const auto&) {
         if (!wide) {
             const int listed = findCandidates(rough, first, count, candidates);
             for (int c = 0; c < listed; ++c) {
-                const std::size_t k = candidates[static_cast<std::size_t>(c)];
-                const std::int32_t slot = slotOf(k);
-                const std::int32_t halfPixels = halfPixelsCarefully(stars, rough, first + static_cast<std::int32_t>(k),
-                                                                    slot);
-                if (halfPixels >= 0) keep(slot, halfPixels);
+                const std::int32_t slot = first + candidates[static_cast<std::size_t>(c)];
+                const std::int32_t halfPixels = halfPixelsCarefully(stars, rough, slot, slot);
+                if (halfPixels >= 0) give(slot, halfPixels);
             }
             return;
         }
-        // Out of table order the stars the first pass placed are put in at once, without a
-        // branch, and only the others are listed.
-        findPlaces(rough, first, count, found == nullptr, findings);
-        if (found != nullptr) found->putPlaced(sky->slotAt.data() + first, findings.halfPixels.data(), count);
+        std::array<std::int32_t, kBlockSize> positions;
+        findPlaces(rough, first, count, true, positions.data(), findings);
         for (int c = 0; c < findings.listedCount; ++c) {
             const std::size_t k = findings.listed[static_cast<std::size_t>(c)];
-            const std::int32_t slot = slotOf(k);
-            std::int32_t halfPixels = findings.halfPixels[k];
+            const std::int32_t slot = first + static_cast<std::int32_t>(k);
+            std::int32_t halfPixels = positions[k];
             if (halfPixels < 0) [[unlikely]] {
-                halfPixels = halfPixelsCarefully(stars, rough, first + static_cast<std::int32_t>(k), slot);
+                halfPixels = halfPixelsCarefully(stars, rough, slot, slot);
                 if (halfPixels < 0) continue;
             }
-            keep(slot, halfPixels);
+            give(slot, halfPixels);
         }
     });
-    if (found != nullptr) found->forEach(give);
+}
+
+template <class Block>
+void StarProjection::forEachBlockInSkyOrder(const StarTable& stars, const SkyOrder& sky, std::int32_t* positions,
+                                            Block&& block) const {
+    const bool wide = geometry_.zoom < kWideFieldZoom;
+    Candidates candidates;
+    Findings findings;
+    forEachBlock(stars, &sky, [&](const RoughDirections& rough, std::int32_t first, int count, const auto& slotOf) {
+        std::int32_t* const placed = positions + first;
+        if (!wide) {
+            std::fill_n(placed, count, -1);
+            const int listed = findCandidates(rough, first, count, candidates);
+            for (int c = 0; c < listed; ++c) {
+                const std::size_t k = candidates[static_cast<std::size_t>(c)];
+                placed[k] = halfPixelsCarefully(stars, rough, first + static_cast<std::int32_t>(k), slotOf(k));
+            }
+            block(first, count, static_cast<const std::uint8_t*>(candidates.data()), listed);
+            return;
+        }
+        // Only the stars the first pass did not place are listed.
+        findPlaces(rough, first, count, false, placed, findings);
+        for (int c = 0; c < findings.listedCount; ++c) {
+            const std::size_t k = findings.listed[static_cast<std::size_t>(c)];
+            placed[k] = halfPixelsCarefully(stars, rough, first + static_cast<std::int32_t>(k), slotOf(k));
+        }
+        block(first, count, static_cast<const std::uint8_t*>(nullptr), 0);
+    });
 }
 
 }  // namespace starchart

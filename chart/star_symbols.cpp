@@ -42,38 +42,10 @@ void DrawStar(Machine& machine, StarDrawing& drawing) {
 void DrawStarAtHalfPixels(Machine& machine, const StarRecord& star, std::uint8_t look, std::int32_t halfColumn,
                           std::int32_t halfRow) {
     const std::uint8_t colour = ColourOf(look);
-    const auto sizeClass = static_cast<int>(SymbolOf(look));
-    // The truncations of the position and of the position less half a pixel (toward zero,
-    // so 0 for both halves of the first pixel).
-    const std::int32_t column = halfColumn >> 1, row = halfRow >> 1;
-    const std::int32_t glyphColumn = std::max(halfColumn - 1, 0) >> 1, glyphRow = std::max(halfRow - 1, 0) >> 1;
     std::uint8_t* const page = machine.video.page.data();
-    const auto at = [page](std::int32_t x, std::int32_t y) -> std::uint8_t& { return page[y * kScreenWidth + x]; };
-    // Inside the field the position is below 319 and 199, so only a pinwheel's arms can
-    // leave the screen.
-    const bool pinwheelInside = glyphColumn >= 1 && glyphColumn <= kScreenWidth - 3 && glyphRow >= 1 &&
-                                glyphRow <= kScreenHeight - 3;
-    if (sizeClass > 1 || (sizeClass == 1 && pinwheelInside)) {
+    if (PutSmallSymbol(look, halfColumn, halfRow,
+                       [page, colour](std::int32_t x, std::int32_t y) { page[y * kScreenWidth + x] = colour; })) {
         machine.touch();
-        switch (sizeClass) {
-            case 1:
-                at(glyphColumn, glyphRow - 1) = colour;
-                at(glyphColumn + 2, glyphRow) = colour;
-                at(glyphColumn + 1, glyphRow + 2) = colour;
-                at(glyphColumn - 1, glyphRow + 1) = colour;
-                [[fallthrough]];
-            case 2:
-                at(glyphColumn, glyphRow + 1) = colour;
-                at(glyphColumn + 1, glyphRow + 1) = colour;
-                at(glyphColumn, glyphRow) = colour;
-                at(glyphColumn + 1, glyphRow) = colour;
-                break;
-            case 3:
-                at(glyphColumn, row) = colour;
-                at(glyphColumn + 1, row) = colour;
-                break;
-            default: at(column, row) = colour; break;
-        }
         return;
     }
     DrawStarFromHalfPixels(machine, star, halfColumn, halfRow);

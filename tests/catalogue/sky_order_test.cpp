@@ -104,13 +104,32 @@ TEST(SkyOrder, ADirectionThatIsNotANumberIsLeftOutOfItsCircle) {
     }
 }
 
+// The patches take the places in turn, and within each the slots rise: a chart finds the
+// stars first in the table among the first places of each patch.
+TEST(SkyOrder, WithinAPatchTheSlotsRise) {
+    std::mt19937_64 random(11);
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{100000}}) {
+        SCOPED_TRACE(count);
+        const SkyOrder sky = SkyOrderOf(RandomDirections(random, count));
+        const std::vector<std::uint32_t>& starts = sky.patchStarts;
+        ASSERT_GE(starts.size(), 2u);
+        EXPECT_EQ(starts.front(), 0u);
+        EXPECT_EQ(starts.back(), count);
+        for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+            ASSERT_LE(starts[c], starts[c + 1]);
+            for (std::size_t p = starts[c] + 1; p < starts[c + 1]; ++p) ASSERT_LT(sky.slotAt[p - 1], sky.slotAt[p]);
+        }
+    }
+}
+
 // A star added after the table was put in sky order has its place in the new order, and the
-// others keep theirs.
+// others keep theirs; each place has its star's look.
 TEST(StarTable, AStarAddedAfterTheSkyOrderIsInIt) {
     StarTable table;
     StarRecord star;
     for (int i = 0; i < 600; ++i) {
         star.rightAscension = 0.01 * i, star.declination = 0.001 * i;
+        star.magnitude = i % 9 - 1;
         table.add(star);
     }
     ASSERT_EQ(table.skyOrder().slotAt.size(), 600u);
@@ -122,6 +141,7 @@ TEST(StarTable, AStarAddedAfterTheSkyOrderIsInIt) {
         const StarRecord& record = table.records()[static_cast<std::size_t>(sky.slotAt[p])];
         EXPECT_NEAR(sky.rough.z[p], std::sin(record.declination), 1e-6);
         EXPECT_NEAR(sky.rough.x[p], std::cos(record.declination) * std::cos(record.rightAscension), 1e-6);
+        EXPECT_EQ(sky.looks[p], table.looks()[static_cast<std::size_t>(sky.slotAt[p])]);
     }
 }
 

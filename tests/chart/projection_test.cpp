@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -553,6 +554,57 @@ TEST(PlotAllStars, StarsWithNoPositionAndStarsAddedLaterAreChartedAsTheExactPosi
         for (const StarRecord& star : RandomStars(random, 500)) stars.add(star);
         ExpectSameChartAsExactPositions(stars, geometry);
     }
+}
+
+// In a table whose order follows the sky, as a catalogue sorted by right ascension does, the
+// stars first in the table are far from most fields and the first 400 a chart draws lie deep
+// in it; and where stars crowd onto the same few pixels, dots, symbols and discs cover each
+// other. Every pixel and entry is still the table order's.
+TEST(PlotAllStars, ATableInTheSkysOrderAndCrowdedPixelsAreChartedInTableOrder) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<StarRecord> records = RandomStars(random, 60000);
+    std::sort(records.begin(), records.end(),
+              [](const StarRecord& a, const StarRecord& b) { return a.rightAscension < b.rightAscension; });
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].magnitude = i % 40 == 0 ? 3 * unit(random) - 1 : 1.2 + 7 * unit(random);
+        records[i].colourIndex = 2.2 * unit(random) - 0.4;
+    }
+    const ViewGeometry crowded = ViewGeometryOf(Observer(40, 75.2, 180, 30, 0.1));
+    const double magnitudes[] = {6, 4.5, 3.5, 2, 0.5, 6, 6};
+    for (int i = 0; i < 3000; ++i) {
+        records.push_back(
+            StarAtProjection(crowded, 0.0012 * (i % 7), 0.0011 * (i % 5), magnitudes[i % 7], 0.3 * (i % 8) - 0.3));
+    }
+    const StarTable stars = TableOf(records);
+    {
+        SCOPED_TRACE("crowded");
+        ExpectSameChartAsExactPositions(stars, crowded);
+    }
+    const double zooms[] = {0.1, 0.3, 1, 4};
+    for (int trial = 0; trial < 4; ++trial) {
+        SCOPED_TRACE(trial);
+        ExpectSameChartAsExactPositions(stars, ViewGeometryOf(RandomView(random, trial, zooms[trial])));
+    }
+}
+
+// What is kept of each pixel from chart to chart holds no later chart back: one star charted
+// after thousands on its pixel is drawn there.
+TEST(PlotAllStars, AChartIsNotHeldBackByTheChartsBeforeIt) {
+    const ViewGeometry geometry = ViewGeometryOf(Observer(40, 75.2, 180, 30, 0.1));
+    std::vector<StarRecord> crowd;
+    for (int i = 0; i < 5000; ++i) crowd.push_back(StarAtProjection(geometry, 0.0012 * (i % 3), 0.01, 6, 1.6));
+    ExpectSameChartAsExactPositions(TableOf(crowd), geometry);
+    StarRecord alone = crowd.front();
+    alone.colourIndex = -0.3;
+    const StarTable one = TableOf({alone});
+    ExpectSameChartAsExactPositions(one, geometry);
+    Machine machine;
+    SetGraphicsMode(machine);
+    PlottedTable plotted;
+    PlotAllStars(machine, one, geometry, plotted);
+    ASSERT_EQ(plotted.plottedCount, 1);
+    EXPECT_NE(PixelAt(machine, plotted.entry(1).x, plotted.entry(1).y), 0);
 }
 
 TEST(PlotAllStars, AnEmptyTableDrawsNothing) {
