@@ -101,19 +101,35 @@ void CheckSameTables(const StarTable& expected, const StarTable& actual, const c
 
 // A chart of the stars, looking where the first byte says: straight up with the widest
 // field, or along the horizon with the narrowest.
+// The chart of the stars, which are in sky order, and the same chart of a table of the same
+// records charted for the first time, in table order: they agree pixel for pixel and entry
+// for entry.
 void CheckChart(const StarTable& stars, std::uint8_t view) {
     ObserverValues values;
     values.latitude = (view & 1) != 0 ? 45 : -30;
     values.altitude = (view & 2) != 0 ? 90 : 0;
     values.azimuth = (view >> 2) * 6.0;
     values.zoom = (view & 2) != 0 ? 0.1 : 10;
-    Machine machine;
+    Machine machine, inTableOrder;
     ViewGeometry geometry;
-    PlottedTable plotted;
+    PlottedTable plotted, plottedInTableOrder;
+    StarTable fresh;
+    for (const StarRecord& record : stars.records()) fresh.add(record);
     try {
         DrawChart(machine, stars, values, geometry, plotted);
+        DrawChart(inTableOrder, fresh, values, geometry, plottedInTableOrder);
     } catch (const ProgramEnd& end) {
         FUZZ_CHECK(false, "the chart ended the program: " + end.report());
+    }
+    FUZZ_CHECK(machine.video.page == inTableOrder.video.page, "the chart in sky order differs from table order's");
+    FUZZ_CHECK(plotted.plottedCount == plottedInTableOrder.plottedCount,
+               std::to_string(plotted.plottedCount) + " plotted in sky order, " +
+                   std::to_string(plottedInTableOrder.plottedCount) + " in table order");
+    for (std::int32_t k = 1; k <= plotted.recordedCount(); ++k) {
+        const PlottedStar& a = plotted.entry(k);
+        const PlottedStar& b = plottedInTableOrder.entry(k);
+        FUZZ_CHECK(a.starIndex == b.starIndex && a.x == b.x && a.y == b.y,
+                   "entry " + std::to_string(k) + " differs between sky and table order");
     }
     FUZZ_CHECK(plotted.plottedCount >= 0 && plotted.plottedCount <= stars.starCount(),
                std::to_string(plotted.plottedCount) + " plotted of " + std::to_string(stars.starCount()));
