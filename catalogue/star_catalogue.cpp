@@ -1,7 +1,10 @@
 #include "catalogue/star_catalogue.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
+
+#include "catalogue/large_pages.h"
 
 #include "host/files/file_reader.h"
 #include "machine/code_locations.h"
@@ -200,6 +203,11 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
         file.rewind();
         table.reserve(lineEnds + 1);
     }
+#ifdef MADV_POPULATE_WRITE
+    // The system zeroes each page of the table as it is first written, a good part of the
+    // time a large catalogue takes: a second thread asks for them ahead of the reader.
+    const std::jthread mapping([rooms = table.reservedRooms()] { MapPagesOf(rooms); });
+#endif
     StarCatalogueReader reader(table);
     file.readPieces(piece, [&](std::string_view bytes) {
         reader.feed(bytes);

@@ -16,6 +16,10 @@ void StarTable::reserve(std::size_t count) {
     ReserveInLargePages(looks_, count);
 }
 
+std::vector<ReservedRoom> StarTable::reservedRooms() const {
+    return {RoomOf(records_), RoomOf(rough_.x), RoomOf(rough_.y), RoomOf(rough_.z), RoomOf(looks_)};
+}
+
 void StarTable::add(const StarRecord& record) {
     add(record, {std::sin(record.rightAscension), std::cos(record.rightAscension), std::sin(record.declination),
                  std::cos(record.declination)});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/large_pages.h"
 #include "catalogue/sky_order.h"
 #include "text/fixed_text.h"
 
@@ -35,6 +36,8 @@ struct StarDirection {
 class StarTable {
 public:
     void reserve(std::size_t count);
+    // The rows' room, as reserve left it.
+    std::vector<ReservedRoom> reservedRooms() const;
     void add(const StarRecord& record);
     // For a reader that has the sines and cosines of the star's angles at hand.
     void add(const StarRecord& record, const StarDirection& direction);
