@@ -203,7 +203,7 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
         file.rewind();
         table.reserve(lineEnds + 1);
     }
-#ifdef MADV_POPULATE_WRITE
+#if defined(MADV_POPULATE_WRITE) && !defined(__EMSCRIPTEN__)
     // The system zeroes each page of the table as it is first written, a good part of the
     // time a large catalogue takes: a second thread asks for them ahead of the reader.
     const std::jthread mapping([rooms = table.reservedRooms()] { MapPagesOf(rooms); });
