@@ -23,5 +23,8 @@ inline constexpr double kRowsPerUnit = 852.8571429;  // 5970/7
 // twice its row, each rounded down, as the half column plus the half row times 1024 (under
 // 2^19); -1 for a star outside the field.
 inline constexpr int kHalfRowShift = 10;
+inline constexpr int PackedHalfPixels(int halfColumn, int halfRow) { return halfColumn | halfRow << kHalfRowShift; }
+inline constexpr int HalfColumnOf(int packed) { return packed & ((1 << kHalfRowShift) - 1); }
+inline constexpr int HalfRowOf(int packed) { return packed >> kHalfRowShift; }
 
 }  // namespace starchart

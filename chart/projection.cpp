@@ -31,11 +31,13 @@ constexpr SetBits kSetBits = [] {
 
 }  // namespace
 
-StarProjection::StarProjection(const ViewGeometry& geometry)
+StarProjection::StarProjection(const ViewGeometry& geometry) : StarProjection(geometry, TurnMatrixOf(geometry)) {}
+
+StarProjection::StarProjection(const ViewGeometry& geometry, const TurnMatrix& turn)
     : geometry_(geometry),
-      rough_(MakeRoughTurn(geometry)),
+      rough_(MakeRoughTurn(turn, geometry.zoom)),
       fine_(MakeFineTurn(rough_, geometry.zoom)),
-      careful_(MakeCarefulTurn(geometry)),
+      careful_(MakeCarefulTurn(turn, geometry.zoom)),
       fieldPlanes_(FieldPlanesOf(rough_)) {}
 
 StarProjection::TurnMatrix StarProjection::TurnMatrixOf(const ViewGeometry& g) {
@@ -58,16 +60,15 @@ StarProjection::TurnMatrix StarProjection::TurnMatrixOf(const ViewGeometry& g) {
     return {x.depth, y.depth, z.depth, x.left, y.left, z.left, x.top, y.top, z.top};
 }
 
-StarProjection::RoughTurn StarProjection::MakeRoughTurn(const ViewGeometry& g) {
-    const TurnMatrix m = TurnMatrixOf(g);
+StarProjection::RoughTurn StarProjection::MakeRoughTurn(const TurnMatrix& m, double zoom) {
     const auto f = [](double value) { return static_cast<float>(value); };
     return {{f(m[0]), f(m[1]), f(m[2]), f(m[3]), f(m[4]), f(m[5]), f(m[6]), f(m[7]), f(m[8])},
             f(kDepthLimit - kRoughMargin),
-            f(g.zoom),
+            f(zoom),
             f(kFieldHalfWidth),
-            f((kFieldHalfWidth + g.zoom) * kRoughMargin),
+            f((kFieldHalfWidth + zoom) * kRoughMargin),
             f(kFieldHalfHeight),
-            f((kFieldHalfHeight + g.zoom) * kRoughMargin)};
+            f((kFieldHalfHeight + zoom) * kRoughMargin)};
 }
 
 std::array<StarProjection::FieldPlane, 5> StarProjection::FieldPlanesOf(const RoughTurn& rough) {
@@ -128,7 +129,7 @@ StarProjection::PlacingLimits<Real> StarProjection::LimitsFor(double componentEr
             r(kSafety * halfPixelError)};
 }
 
-StarProjection::CarefulTurn StarProjection::MakeCarefulTurn(const ViewGeometry& g) {
+StarProjection::CarefulTurn StarProjection::MakeCarefulTurn(const TurnMatrix& turn, double zoom) {
     // The bound, worked out: each coordinate of a rough direction is the single-precision
     // rounding of the star's own, off by at most 2^-24 of itself; a matrix row and the
     // direction are unit vectors, so depth, left and top are off by under 2^-24 = 6e-8. The
@@ -137,10 +138,10 @@ StarProjection::CarefulTurn StarProjection::MakeCarefulTurn(const ViewGeometry& 
     constexpr double kComponentError = 1e-7;
     // u = zoom left / depth, with |u| under 0.17 and depth over 0.44 for any star near the
     // field, as for the first pass; v is no larger.
-    const double unitError = (g.zoom + 0.17) * kComponentError / (kDepthLimit - kComponentError);
+    const double unitError = (zoom + 0.17) * kComponentError / (kDepthLimit - kComponentError);
     // The doubled screen position, 2 * 957 |u| from its centre, and a little for its rounding.
     const double halfPixelError = 2 * kColumnsPerUnit * unitError + 1e-9;
-    return {TurnMatrixOf(g), g.zoom, LimitsFor<double>(kComponentError, unitError, halfPixelError)};
+    return {turn, zoom, LimitsFor<double>(kComponentError, unitError, halfPixelError)};
 }
 
 [[gnu::always_inline]] inline int StarProjection::ListFlagged(std::array<std::int32_t, kBlockSize>& flags, int count,

@@ -90,7 +90,8 @@ private:
     // Depth, left and top from x, y and z, row by row, in double precision.
     using TurnMatrix = std::array<double, 9>;
     static TurnMatrix TurnMatrixOf(const ViewGeometry& geometry);
-    static RoughTurn MakeRoughTurn(const ViewGeometry& geometry);
+    StarProjection(const ViewGeometry& geometry, const TurnMatrix& turn);
+    static RoughTurn MakeRoughTurn(const TurnMatrix& turn, double zoom);
 
     // The field lies where n . s > least for each of these: a unit normal n and a least value.
     struct FieldPlane {
@@ -122,9 +123,6 @@ private:
     // Tests count stars from first on; returns how many candidates it found.
     int findCandidates(const RoughDirections& rough, std::int32_t first, int count, Candidates& candidates) const;
 
-    static std::int32_t PackedHalfPixels(std::int32_t halfColumn, std::int32_t halfRow) {
-        return halfColumn | halfRow << kHalfRowShift;
-    }
     // The direct position of the star at slot (from 0), or -1 outside the field. Inside it x
     // and y are positive and the product by 2 is exact, so the conversion rounds down as the
     // truncations of the symbols do. Out of line: inlined, it slows the loops that call it.
@@ -163,7 +161,7 @@ private:
         double zoom;
         PlacingLimits<double> limits;
     };
-    static CarefulTurn MakeCarefulTurn(const ViewGeometry& geometry);
+    static CarefulTurn MakeCarefulTurn(const TurnMatrix& turn, double zoom);
     // The position of the star at this place of the rough directions and this slot, or -1
     // outside the field, as halfPixelsExactly gives it. Out of line, as that one.
     [[gnu::noinline]] std::int32_t halfPixelsCarefully(const StarTable& stars, const RoughDirections& rough,
@@ -238,7 +236,7 @@ void StarProjection::forEachStarInField(const StarTable& stars, InField&& inFiel
 template <class InField>
 void StarProjection::forEachStarInTableOrder(const StarTable& stars, InField&& inField) const {
     const auto give = [&inField](std::int32_t slot, std::int32_t halfPixels) {
-        inField(slot + 1, halfPixels & ((1 << kHalfRowShift) - 1), halfPixels >> kHalfRowShift);
+        inField(slot + 1, HalfColumnOf(halfPixels), HalfRowOf(halfPixels));
     };
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
     // each is placed carefully. A wide one keeps up to a fifth, most of them placed by the

@@ -58,14 +58,8 @@ void TableOrderPainter::paintBlock(std::int32_t first, std::int32_t count, const
             symbolAt[static_cast<std::size_t>(symbols++)] = static_cast<std::uint8_t>(k);
             return;
         }
-        const auto pixel = static_cast<std::size_t>((position >> (kHalfRowShift + 1)) * kScreenWidth +
-                                                    ((position >> 1) & 511));
-        const std::uint32_t stamp = base + static_cast<std::uint32_t>(slots[k]);
-        const std::uint32_t was = owners[pixel];
-        // Whether a pixel already holds a later star is a matter of chance: no branch.
-        const bool later = stamp > was;
-        owners[pixel] = later ? stamp : was;
-        page[pixel] = later ? ColourOf(look) : page[pixel];
+        Claim(owners, page, HalfColumnOf(position) >> 1, HalfRowOf(position) >> 1,
+              base + static_cast<std::uint32_t>(slots[k]), ColourOf(look));
     };
     // Going through a wide field's whole block is cheaper than listing the stars in it first.
     if (offsets == nullptr) {
@@ -86,14 +80,9 @@ void TableOrderPainter::paintSymbol(std::int32_t place) {
     const std::uint32_t stamp = stampOf(slot);
     const std::uint8_t colour = ColourOf(look);
     const auto put = [owners, page, stamp, colour](std::int32_t x, std::int32_t y) {
-        const auto pixel = static_cast<std::size_t>(y * kScreenWidth + x);
-        if (stamp > owners[pixel]) {
-            owners[pixel] = stamp;
-            page[pixel] = colour;
-        }
+        Claim(owners, page, x, y, stamp, colour);
     };
-    const std::int32_t halfColumn = positions_[p] & ((1 << kHalfRowShift) - 1);
-    const std::int32_t halfRow = positions_[p] >> kHalfRowShift;
+    const std::int32_t halfColumn = HalfColumnOf(positions_[p]), halfRow = HalfRowOf(positions_[p]);
     if (!PutSmallSymbol(look, halfColumn, halfRow, put)) drawnLast_.push_back({slot, halfColumn, halfRow});
 }
 
@@ -168,9 +157,8 @@ void TableOrderPainter::record(PlottedTable& plotted) {
         const std::uint64_t star = gathered_[static_cast<std::size_t>(k)];
         const auto position = static_cast<std::int32_t>(star & 0xffffffffu);
         plotted.entries[static_cast<std::size_t>(k)] = {static_cast<std::int32_t>(star >> 32) + 1,
-                                                        static_cast<std::int16_t>(
-                                                            (position & ((1 << kHalfRowShift) - 1)) >> 1),
-                                                        static_cast<std::int16_t>(position >> (kHalfRowShift + 1))};
+                                                        static_cast<std::int16_t>(HalfColumnOf(position) >> 1),
+                                                        static_cast<std::int16_t>(HalfRowOf(position) >> 1)};
     }
 }
 

@@ -38,6 +38,16 @@ public:
     void finish(PlottedTable& plotted);
 
 private:
+    // Gives the pixel the colour if the stamp is later than the one it holds. No branch:
+    // whether a pixel already holds a later star is a matter of chance.
+    static void Claim(std::uint32_t* owners, std::uint8_t* page, std::int32_t x, std::int32_t y, std::uint32_t stamp,
+                      std::uint8_t colour) {
+        const auto pixel = static_cast<std::size_t>(y * kScreenWidth + x);
+        const std::uint32_t was = owners[pixel];
+        const bool later = stamp > was;
+        owners[pixel] = later ? stamp : was;
+        page[pixel] = later ? colour : page[pixel];
+    }
     // Which star is latest at a pixel: each chart's stamps lie above every earlier chart's.
     std::uint32_t stampOf(std::int32_t slot) const { return chartBase_ + static_cast<std::uint32_t>(slot) + 1; }
     // Draws the star at this place, of a symbol other than a dot: a small one at once, the
