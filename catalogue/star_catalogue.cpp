@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/large_pages.h"
+#include "catalogue/parallel_star_reader.h"
 
 #include "host/files/file_reader.h"
 #include "machine/code_locations.h"
@@ -13,10 +14,6 @@
 namespace starchart {
 
 namespace {
-
-constexpr char kCarriageReturn = '\x0D';
-constexpr char kLineFeed = '\x0A';
-constexpr char kEndOfData = '\x1A';  // Ctrl-Z
 
 constexpr double kRadiansPerHour = 0.2617993878;    // pi / 12
 constexpr double kRadiansPerDegree = 0.0174532925;  // pi / 180
@@ -76,13 +73,23 @@ double DecimalColumn(std::string_view line, std::size_t position, std::size_t co
     return value / scale;
 }
 
-std::size_t CountLineEnds(std::string_view data) {
-    std::size_t count = 0;
-    for (std::size_t at = data.find(kCarriageReturn); at != std::string_view::npos;
-         at = data.find(kCarriageReturn, at + 1)) {
-        ++count;
-    }
-    return count;
+// Converting a star's line takes some sixty nanoseconds, reading its bytes a few: a catalogue
+// this large has its lines converted on threads of their own, as many as the cores allow
+// beside the reader's and the one that maps the table's pages. More than eight gain little,
+// since they wait on each other to add their stars in order.
+constexpr std::size_t kLineEndsToConvertOnThreads = 65536;
+constexpr std::size_t kLineEndsForEachThread = 32768;
+constexpr unsigned kMostThreads = 8;
+
+int ThreadsToConvert(std::size_t lineEnds) {
+#ifdef __EMSCRIPTEN__
+    (void)lineEnds;
+    return 0;  // the browser's program has no threads
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (lineEnds < kLineEndsToConvertOnThreads || cores < 3) return 0;
+    return static_cast<int>(std::min<std::size_t>({cores - 2, kMostThreads, lineEnds / kLineEndsForEachThread}));
+#endif
 }
 
 }  // namespace
@@ -110,69 +117,33 @@ StarRecord ConvertStarLine(std::string_view line) {
     return star;
 }
 
-void StarCatalogueReader::add(const StarRecord& star) {
+StarAdder::StarAdder(bool cacheAtOnce) {
+    if (cacheAtOnce) sines_ = std::make_unique<SineCache>();
+}
+
+void StarAdder::add(StarTable& table, std::string_view line) {
+    const StarRecord star = ConvertStarLine(line);
     if (sines_ == nullptr) {
-        if (table_.starCount() < kStarsBeforeSineCache) return table_.add(star);
+        if (table.starCount() < kStarsBeforeSineCache) return table.add(star);
         sines_ = std::make_unique<SineCache>();
     }
     const SineCache::SineCosine rightAscension = sines_->ofRightAscension(star.rightAscension);
     const SineCache::SineCosine declination = sines_->ofDeclination(star.declination);
-    table_.add(star, {rightAscension.sine, rightAscension.cosine, declination.sine, declination.cosine});
-}
-
-void StarCatalogueReader::endLine() {
-    add(ConvertStarLine(std::string_view(line_.data(), lineLength_)));
-    lineLength_ = 0;
-}
-
-void StarCatalogueReader::keep(std::string_view part) {
-    // Past column 28 nothing counts until the line's end or Ctrl-Z.
-    const std::size_t count = std::min(part.size(), line_.size() - lineLength_);
-    std::copy_n(part.data(), count, line_.data() + lineLength_);
-    lineLength_ += count;
-    state_ = State::InLine;
+    table.add(star, {rightAscension.sine, rightAscension.cosine, declination.sine, declination.cosine});
 }
 
 void StarCatalogueReader::feed(std::string_view bytes) {
-    if (state_ == State::Ended) return;
-    const std::size_t endOfData = bytes.find(kEndOfData);
-    const std::string_view data = bytes.substr(0, endOfData);
-    std::size_t i = 0;
-    while (i < data.size()) {
-        if (state_ == State::AfterCarriageReturn) {
-            state_ = State::LineStart;
-            if (data[i] == kLineFeed) {
-                ++i;
-                continue;
-            }
-        }
-        const std::size_t lineEnd = data.find(kCarriageReturn, i);
-        if (lineEnd == std::string_view::npos) {
-            keep(data.substr(i));
-            break;
-        }
-        // A line that lies whole in these bytes is converted where it lies; only one begun
-        // in an earlier piece was gathered.
-        const std::string_view line = data.substr(i, lineEnd - i);
-        if (state_ == State::InLine) {
-            keep(line);
-            endLine();
-        } else {
-            add(ConvertStarLine(line));
-        }
-        state_ = State::AfterCarriageReturn;
-        i = lineEnd + 1;
-    }
-    if (endOfData != std::string_view::npos) {
-        // A line cut short by Ctrl-Z is still a star; Ctrl-Z at a line start adds none.
-        if (state_ == State::InLine) endLine();
-        state_ = State::Ended;
-    }
+    if (cutter_.ended()) return;
+    // A line that lies whole in these bytes is converted where it lies; only one begun in an
+    // earlier piece was gathered.
+    const StarLineCutter::Cut cut = cutter_.cut(bytes);
+    if (cut.gathered) adder_.add(table_, cut.gathered->text());
+    ForEachWholeLine(cut.wholeLines, [&](std::string_view line) { adder_.add(table_, line); });
+    if (cutter_.ended()) finish();
 }
 
 void StarCatalogueReader::finish() {
-    if (state_ == State::InLine) endLine();
-    state_ = State::Ended;
+    if (const std::optional<GatheredLine> line = cutter_.finish()) adder_.add(table_, line->text());
 }
 
 StarTable ReadStarCatalogue(std::string_view bytes) {
@@ -193,8 +164,8 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
     // A FIFO or a device can go on for ever, and streams into a growing table; a regular
     // file ends, and is read twice: a first pass only looks for line ends, so that the
     // table is sized once.
+    std::size_t lineEnds = 0;
     if (!file.mayNeverEnd()) {
-        std::size_t lineEnds = 0;
         file.readPieces(piece, [&](std::string_view bytes) {
             const std::size_t endOfData = bytes.find(kEndOfData);
             lineEnds += CountLineEnds(bytes.substr(0, endOfData));
@@ -208,12 +179,24 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
     // time a large catalogue takes: a second thread asks for them ahead of the reader.
     const std::jthread mapping([rooms = table.reservedRooms()] { MapPagesOf(rooms); });
 #endif
-    StarCatalogueReader reader(table);
-    file.readPieces(piece, [&](std::string_view bytes) {
-        reader.feed(bytes);
-        return !reader.ended();
-    });
-    reader.finish();
+    const int threads = file.mayNeverEnd() ? 0 : ThreadsToConvert(lineEnds);
+    if (threads > 0) {
+        ParallelStarReader reader(table, threads, kReadPieceSize);
+        for (;;) {
+            const std::string_view bytes = file.readPiece(reader.piece());
+            if (bytes.empty()) break;
+            reader.feed(bytes);
+            if (reader.ended()) break;
+        }
+        reader.finish();
+    } else {
+        StarCatalogueReader reader(table);
+        file.readPieces(piece, [&](std::string_view bytes) {
+            reader.feed(bytes);
+            return !reader.ended();
+        });
+        reader.finish();
+    }
     file.close();
     return table;
 }

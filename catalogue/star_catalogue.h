@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -8,22 +7,30 @@
 #include <string_view>
 
 #include "catalogue/sine_cache.h"
+#include "catalogue/star_line_cutter.h"
 #include "catalogue/star_table.h"
 #include "host/files/system_file_calls.h"
 #include "machine/file_access.h"
 
 namespace starchart {
 
-// Only the first 28 characters of a STARS.DAT line hold data.
-inline constexpr std::size_t kStarLineColumns = 28;
-
 // One STARS.DAT line (its first 28 characters count) as a star.
 StarRecord ConvertStarLine(std::string_view line);
 
-// Turns the bytes of STARS.DAT, handed over in pieces of any size, into stars of a table.
-// A line ends at CR, and a LF right after the CR belongs to the line end (a LF anywhere else
-// is an ordinary character). The data ends at the physical end or at Ctrl-Z. Every line,
-// empty ones too, is a star; a last line without line end is one as well.
+// Adds the stars of lines to a table. A large catalogue repeats its angles: their sines and
+// cosines are then taken from a cache, the very values that working them out gives.
+class StarAdder {
+public:
+    // cacheAtOnce: the cache from the first star on, for an adder that fills many small tables.
+    explicit StarAdder(bool cacheAtOnce = false);
+    void add(StarTable& table, std::string_view line);
+
+private:
+    std::unique_ptr<SineCache> sines_;
+};
+
+// Turns the bytes of STARS.DAT, handed over in pieces of any size, into stars of a table, its
+// lines as StarLineCutter cuts them.
 class StarCatalogueReader {
 public:
     explicit StarCatalogueReader(StarTable& table) : table_(table) {}
@@ -32,28 +39,20 @@ public:
     // The physical end: a line still open is a star.
     void finish();
     // A Ctrl-Z has ended the data; later bytes are not looked at.
-    bool ended() const { return state_ == State::Ended; }
+    bool ended() const { return cutter_.ended(); }
 
 private:
-    enum class State { LineStart, InLine, AfterCarriageReturn, Ended };
-    void endLine();
-    void add(const StarRecord& star);
-    // Adds part to the line begun, up to its 28 columns.
-    void keep(std::string_view part);
-
     StarTable& table_;
-    State state_ = State::LineStart;
-    std::array<char, kStarLineColumns> line_{};
-    std::size_t lineLength_ = 0;
-    // Made once a catalogue is large enough to repeat its angles.
-    std::unique_ptr<SineCache> sines_;
+    StarLineCutter cutter_;
+    StarAdder adder_;
 };
 
 // Reads the bytes of a whole STARS.DAT.
 StarTable ReadStarCatalogue(std::string_view bytes);
 
 // Reads STARS.DAT from a file in pieces of a fixed size, so a file of long lines or of
-// millions of lines needs no memory beyond its table. A failed open, read or close ends
+// millions of lines needs no memory beyond its table; the lines of a large one are converted on
+// threads of their own (ParallelStarReader). A failed open, read or close ends
 // the program with the run-time error report. A file that may never end (anything but a
 // regular file) calls whileReading after every piece and while it sends nothing, and any
 // file after a read a signal interrupted, so that the program can be stopped meanwhile.

@@ -25,16 +25,40 @@ void StarTable::add(const StarRecord& record) {
                  std::cos(record.declination)});
 }
 
-void StarTable::add(const StarRecord& record, const StarDirection& direction) {
+void StarTable::putBackInTableOrder() {
     if (skyOrder_) {
         rough_ = TableOrderOf(SkyOrder(*skyOrder_));
         skyOrder_.reset();
     }
+}
+
+void StarTable::add(const StarRecord& record, const StarDirection& direction) {
+    putBackInTableOrder();
     records_.push_back(record);
     rough_.x.push_back(static_cast<float>(direction.cosDeclination * direction.cosRightAscension));
     rough_.y.push_back(static_cast<float>(direction.cosDeclination * direction.sinRightAscension));
     rough_.z.push_back(static_cast<float>(direction.sinDeclination));
     looks_.push_back(StarLookOf(record.magnitude, record.colourIndex));
+}
+
+namespace {
+
+template <class T>
+void MoveAfter(std::vector<T>& row, std::vector<T>& part) {
+    row.insert(row.end(), part.begin(), part.end());
+    part.clear();
+}
+
+}  // namespace
+
+void StarTable::moveStarsFrom(StarTable& part) {
+    putBackInTableOrder();
+    part.putBackInTableOrder();
+    MoveAfter(records_, part.records_);
+    MoveAfter(rough_.x, part.rough_.x);
+    MoveAfter(rough_.y, part.rough_.y);
+    MoveAfter(rough_.z, part.rough_.z);
+    MoveAfter(looks_, part.looks_);
 }
 
 const SkyOrder* StarTable::skyOrderForChart() const {

@@ -41,6 +41,9 @@ public:
     void add(const StarRecord& record);
     // For a reader that has the sines and cosines of the star's angles at hand.
     void add(const StarRecord& record, const StarDirection& direction);
+    // Adds the stars of part after these, as though each were added in turn, and empties part,
+    // which keeps its room for more.
+    void moveStarsFrom(StarTable& part);
 
     std::int32_t starCount() const { return static_cast<std::int32_t>(records_.size()); }
     // Slot index, 1 to starCount().
@@ -57,6 +60,9 @@ public:
     const SkyOrder* skyOrderForChart() const;
 
 private:
+    // A table in sky order that is to grow: its directions back in table order.
+    void putBackInTableOrder();
+
     std::vector<StarRecord> records_;
     std::vector<std::uint8_t> looks_;
     // In table order until the sky order is made from them; a star added after that puts

@@ -26,7 +26,7 @@ void FileReader::takeInterruptions() const {
     if (whileReading_) whileReading_();
 }
 
-void FileReader::readPieces(std::span<char> piece, const std::function<bool(std::string_view)>& take) {
+std::string_view FileReader::readPiece(std::span<char> piece) {
     for (;;) {
         // A FIFO may send nothing for ever: the program's keys are looked at meanwhile.
         if (mayNeverEnd_ && !WaitUntilReadable(descriptor_, kReadableWaitStep)) {
@@ -34,14 +34,16 @@ void FileReader::readPieces(std::span<char> piece, const std::function<bool(std:
             continue;
         }
         const long count = calls_.read(descriptor_, piece.data(), piece.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                takeInterruptions();
-                continue;
-            }
-            StopWithFileError(errno, where_.read, path_);
-        }
-        if (count == 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(count)))) return;
+        if (count >= 0) return {piece.data(), static_cast<std::size_t>(count)};
+        if (errno != EINTR) StopWithFileError(errno, where_.read, path_);
+        takeInterruptions();
+    }
+}
+
+void FileReader::readPieces(std::span<char> piece, const std::function<bool(std::string_view)>& take) {
+    for (;;) {
+        const std::string_view bytes = readPiece(piece);
+        if (bytes.empty() || !take(bytes)) return;
         if (mayNeverEnd_) takeInterruptions();
     }
 }

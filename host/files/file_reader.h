@@ -31,6 +31,8 @@ public:
     // Reads the file on into piece and hands each piece read to take, until the end of the
     // file or until take returns false.
     void readPieces(std::span<char> piece, const std::function<bool(std::string_view)>& take);
+    // Reads the file on into piece: the bytes read, none at the end of the file.
+    std::string_view readPiece(std::span<char> piece);
     // Back to the start of a regular file, for a second pass over it.
     void rewind();
     // Closes the file; a failing close is reported.

@@ -165,5 +165,63 @@ TEST(ReadStarCatalogueFile, AnInterruptedReadIsRepeated) {
     EXPECT_GE(InterruptedCalls::interruptions, 2);
 }
 
+// A catalogue large enough that its lines are converted on threads of their own, where the
+// machine has the cores: mixed line ends, a line longer than a read, Ctrl-Z near the end.
+std::string LargeCatalogue() {
+    std::string bytes;
+    for (int k = 0; k < 80000; ++k) bytes += k % 3 == 0 ? "BETORI 05145-0812  0.1 -0.03\r" : kSirius;
+    bytes += "DELORI" + std::string(200000, '9') + "\r\n";
+    return bytes += std::string(kSirius) + "GAMORI 05\x1a" + kSirius;
+}
+
+TEST(ReadStarCatalogueFile, ALargeFileReadsTheSameStarsAsItsBytes) {
+    ScratchDirectory directory;
+    const std::string bytes = LargeCatalogue();
+    const StarTable table = ReadStarCatalogueFile(directory.write("STARS.DAT", bytes));
+    const StarTable expected = ReadStarCatalogue(bytes);
+    ExpectSameStars(table, expected);
+    EXPECT_EQ(table.looks(), expected.looks());
+    EXPECT_EQ(table.roughDirections().z, expected.roughDirections().z);
+    EXPECT_EQ(table[table.starCount()].code, "GAMORI");
+}
+
+// Reads whole pieces, and fails the read it is told to.
+struct LateFailingCalls {
+    static inline int reads = 0, failingRead = 0, openFiles = 0;
+    static int open(const char* path) {
+        const int descriptor = SystemFileCalls().openForReading(path);
+        if (descriptor >= 0) ++openFiles;
+        return descriptor;
+    }
+    static long read(int descriptor, void* buffer, std::size_t count) {
+        if (++reads == failingRead) return errno = EIO, -1;
+        return SystemFileCalls().read(descriptor, buffer, count);
+    }
+    static int close(int descriptor) {
+        --openFiles;
+        return SystemFileCalls().close(descriptor);
+    }
+    static constexpr HostFileCalls calls{open, read, close};
+};
+
+TEST(ReadStarCatalogueFile, AReadFailingHalfWayThroughALargeFileEndsTheProgramAndClosesIt) {
+    ScratchDirectory directory;
+    const std::string bytes = LargeCatalogue();
+    const auto path = directory.write("STARS.DAT", bytes);
+    // Both passes stop at Ctrl-Z, in their last read of 64 KiB: the first pass counts the line
+    // ends, the second fails at its start, in its middle and at its last read.
+    const int reads = static_cast<int>((bytes.size() + 65535) / 65536);
+    for (const int failingRead : {3, reads + 1, reads + reads / 2, 2 * reads}) {
+        SCOPED_TRACE(failingRead);
+        LateFailingCalls::reads = 0;
+        LateFailingCalls::failingRead = failingRead;
+        LateFailingCalls::openFiles = 0;
+        const ProgramEnd end = ReadExpectingEnd(path, LateFailingCalls::calls);
+        EXPECT_EQ(end.exitCode(), 162);
+        EXPECT_EQ(end.report(), "Runtime error 162 at 0002:0054.");
+        EXPECT_EQ(LateFailingCalls::openFiles, 0);
+    }
+}
+
 }  // namespace
 }  // namespace starchart

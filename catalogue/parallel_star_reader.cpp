@@ -1,0 +1,94 @@
+#include "catalogue/parallel_star_reader.h"
+
+#include "catalogue/star_catalogue.h"
+
+namespace starchart {
+
+ParallelStarReader::ParallelStarReader(StarTable& table, int threads, std::size_t pieceSize)
+    : table_(table), pieceSize_(pieceSize), pieces_(2 * static_cast<std::size_t>(threads) + 2) {
+    for (Piece& piece : pieces_) piece.bytes = std::make_unique_for_overwrite<char[]>(pieceSize);
+    threads_.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { convert(); });
+}
+
+ParallelStarReader::~ParallelStarReader() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    handedOver_.notify_all();
+    added_.notify_all();
+    // The threads are joined as they go, before anything they use.
+}
+
+void ParallelStarReader::throwIfFailed() const {
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+std::span<char> ParallelStarReader::piece() {
+    std::unique_lock lock(mutex_);
+    added_.wait(lock, [&] { return failure_ || handedOverCount_ - addedCount_ < pieces_.size(); });
+    throwIfFailed();
+    // No thread looks at this room again until it is handed over.
+    return {pieces_[handedOverCount_ % pieces_.size()].bytes.get(), pieceSize_};
+}
+
+void ParallelStarReader::feed(std::string_view bytes) {
+    Piece& piece = pieces_[handedOverCount_ % pieces_.size()];
+    const StarLineCutter::Cut cut = cutter_.cut(bytes);
+    // A piece that ends no line leaves its room free for the next.
+    if (!cut.gathered && cut.wholeLines.empty()) return;
+    piece.gathered = cut.gathered;
+    piece.wholeLines = cut.wholeLines;
+    {
+        const std::lock_guard lock(mutex_);
+        ++handedOverCount_;
+    }
+    handedOver_.notify_one();
+}
+
+void ParallelStarReader::finish() {
+    const std::optional<GatheredLine> last = cutter_.finish();
+    {
+        std::unique_lock lock(mutex_);
+        added_.wait(lock, [&] { return failure_ || addedCount_ == handedOverCount_; });
+        throwIfFailed();
+    }
+    if (last) table_.add(ConvertStarLine(last->text()));
+}
+
+void ParallelStarReader::convert() {
+    try {
+        StarAdder adder(true);
+        // Each thread's own, so that its stars are written in the thread's own cache: a
+        // table passed from thread to thread is first fetched from another core's, line by line.
+        StarTable stars;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            handedOver_.wait(lock, [&] { return stopping_ || takenCount_ < handedOverCount_; });
+            if (stopping_) return;
+            const std::uint64_t number = takenCount_++;
+            Piece& piece = pieces_[number % pieces_.size()];
+            lock.unlock();
+            if (piece.gathered) adder.add(stars, piece.gathered->text());
+            ForEachWholeLine(piece.wholeLines, [&](std::string_view line) { adder.add(stars, line); });
+            lock.lock();
+            // The pieces' stars go into the table in the pieces' order.
+            added_.wait(lock, [&] { return stopping_ || addedCount_ == number; });
+            if (stopping_) return;
+            lock.unlock();
+            table_.moveStarsFrom(stars);
+            lock.lock();
+            ++addedCount_;
+            added_.notify_all();
+        }
+    } catch (...) {
+        const std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stopping_ = true;
+        handedOver_.notify_all();
+        added_.notify_all();
+    }
+}
+
+}  // namespace starchart
