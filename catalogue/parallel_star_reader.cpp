@@ -1,14 +1,19 @@
 #include "catalogue/parallel_star_reader.h"
 
+#include <algorithm>
+
 #include "catalogue/star_catalogue.h"
 
 namespace starchart {
 
 ParallelStarReader::ParallelStarReader(StarTable& table, int threads, std::size_t pieceSize)
-    : table_(table), pieceSize_(pieceSize), pieces_(2 * static_cast<std::size_t>(threads) + 2) {
+    : table_(table), pieceSize_(pieceSize) {
+    // Rooms for a piece on every thread, as many waiting for their turn, and the one being read.
+    const auto threadCount = static_cast<std::size_t>(std::max(threads, 1));
+    pieces_.resize(2 * threadCount + 2);
     for (Piece& piece : pieces_) piece.bytes = std::make_unique_for_overwrite<char[]>(pieceSize);
-    threads_.reserve(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { convert(); });
+    threads_.reserve(threadCount);
+    for (std::size_t t = 0; t < threadCount; ++t) threads_.emplace_back([this] { convert(); });
 }
 
 ParallelStarReader::~ParallelStarReader() {

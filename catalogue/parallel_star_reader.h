@@ -26,6 +26,7 @@ namespace starchart {
 // The table is not to be touched until finish() returns.
 class ParallelStarReader {
 public:
+    // threads: how many convert, one at least.
     ParallelStarReader(StarTable& table, int threads, std::size_t pieceSize);
     ParallelStarReader(const ParallelStarReader&) = delete;
     ParallelStarReader& operator=(const ParallelStarReader&) = delete;

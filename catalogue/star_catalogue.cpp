@@ -1,5 +1,7 @@
 #include "catalogue/star_catalogue.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -86,7 +88,12 @@ int ThreadsToConvert(std::size_t lineEnds) {
     (void)lineEnds;
     return 0;  // the browser's program has no threads
 #else
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on (taskset, a container's cpuset), not the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                               : std::thread::hardware_concurrency();
     if (lineEnds < kLineEndsToConvertOnThreads || cores < 3) return 0;
     return static_cast<int>(std::min<std::size_t>({cores - 2, kMostThreads, lineEnds / kLineEndsForEachThread}));
 #endif

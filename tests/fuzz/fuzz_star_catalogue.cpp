@@ -3,6 +3,7 @@
 // pieces the bytes come in (as they come from the file, 64 KB at a time). Whatever stars it
 // read, a chart of them is drawn, and records only stars that stand on the screen.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/parallel_star_reader.h"
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "machine/program_end.h"
@@ -196,6 +198,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reader.finish();
     CheckSameTables(whole, inPieces, "read in pieces");
+
+    // The same pieces with their lines converted on two threads; starting them costs more than
+    // a reading, so one input in four.
+    if (size > 0 && data[0] % 4 == 1) {
+        StarTable inParallel;
+        ParallelStarReader parallel(inParallel, 2, 40);
+        offset = 0;
+        for (const std::size_t piece : PieceSizes(bytes)) {
+            const std::span<char> room = parallel.piece();
+            const std::size_t count = std::min(piece, bytes.size() - offset);
+            std::copy_n(bytes.data() + offset, count, room.data());
+            parallel.feed({room.data(), count});
+            offset += count;
+        }
+        parallel.finish();
+        CheckSameTables(inPieces, inParallel, "read in parallel");
+        const RoughDirections &expected = inPieces.roughDirections(), &actual = inParallel.roughDirections();
+        FUZZ_CHECK(inParallel.looks() == inPieces.looks() && actual.x == expected.x && actual.y == expected.y &&
+                       actual.z == expected.z,
+                   "read in parallel: the looks or directions differ");
+    }
 
     // Drawing costs a hundred readings; one input in eight is drawn, the first byte says how.
     if (size > 0 && data[0] % 8 == 0) CheckChart(whole, static_cast<std::uint8_t>(data[0] >> 3));
