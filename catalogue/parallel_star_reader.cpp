@@ -1,6 +1,7 @@
 #include "catalogue/parallel_star_reader.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "catalogue/star_catalogue.h"
 
@@ -11,9 +12,14 @@ ParallelStarReader::ParallelStarReader(StarTable& table, int threads, std::size_
     // Rooms for a piece on every thread, as many waiting for their turn, and the one being read.
     const auto threadCount = static_cast<std::size_t>(std::max(threads, 1));
     pieces_.resize(2 * threadCount + 2);
-    for (Piece& piece : pieces_) piece.bytes = std::make_unique_for_overwrite<char[]>(pieceSize);
+    for (Piece& piece : pieces_) piece.bytes.reset(new char[pieceSize]);  // left as it is: each read fills it
     threads_.reserve(threadCount);
-    for (std::size_t t = 0; t < threadCount; ++t) threads_.emplace_back([this] { convert(); });
+    try {
+        for (std::size_t t = 0; t < threadCount; ++t) threads_.emplace_back([this] { convert(); });
+    } catch (const std::system_error&) {
+        // The system has no more threads to give (a limit on processes, no memory): the
+        // reader goes on with those it has, and the caller reads on one without any.
+    }
 }
 
 ParallelStarReader::~ParallelStarReader() {
@@ -23,7 +29,7 @@ ParallelStarReader::~ParallelStarReader() {
     }
     handedOver_.notify_all();
     added_.notify_all();
-    // The threads are joined as they go, before anything they use.
+    for (std::thread& thread : threads_) thread.join();
 }
 
 void ParallelStarReader::throwIfFailed() const {

@@ -26,13 +26,16 @@ namespace starchart {
 // The table is not to be touched until finish() returns.
 class ParallelStarReader {
 public:
-    // threads: how many convert, one at least.
+    // threads: how many to convert, one at least; fewer where the system gives fewer.
     ParallelStarReader(StarTable& table, int threads, std::size_t pieceSize);
     ParallelStarReader(const ParallelStarReader&) = delete;
     ParallelStarReader& operator=(const ParallelStarReader&) = delete;
     // Stops the threads, their work unfinished if finish() was not reached.
     ~ParallelStarReader();
 
+    // The threads converting; none where the system gave none, and then the reader is not to
+    // be fed.
+    std::size_t threads() const { return threads_.size(); }
     // Room for the next piece, once a thread has added the lines that were last in it.
     std::span<char> piece();
     // The bytes read into the room piece() gave.
@@ -66,7 +69,7 @@ private:
     std::exception_ptr failure_;
     std::mutex mutex_;
     std::condition_variable handedOver_, added_;
-    std::vector<std::jthread> threads_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace starchart

@@ -3,6 +3,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -75,11 +77,13 @@ double DecimalColumn(std::string_view line, std::size_t position, std::size_t co
     return value / scale;
 }
 
-// Converting a star's line takes some sixty nanoseconds, reading its bytes a few: a catalogue
-// this large has its lines converted on threads of their own, as many as the cores allow
+// A catalogue this large is worth the threads below; a smaller one costs less than starting them.
+constexpr std::size_t kLargeCatalogueLineEnds = 65536;
+
+// Converting a star's line takes some sixty nanoseconds, reading its bytes a few: a large
+// catalogue has its lines converted on threads of their own, as many as the cores allow
 // beside the reader's and the one that maps the table's pages. More than eight gain little,
 // since they wait on each other to add their stars in order.
-constexpr std::size_t kLineEndsToConvertOnThreads = 65536;
 constexpr std::size_t kLineEndsForEachThread = 32768;
 constexpr unsigned kMostThreads = 8;
 
@@ -94,7 +98,7 @@ int ThreadsToConvert(std::size_t lineEnds) {
     const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
                                ? static_cast<unsigned>(CPU_COUNT(&allowed))
                                : std::thread::hardware_concurrency();
-    if (lineEnds < kLineEndsToConvertOnThreads || cores < 3) return 0;
+    if (lineEnds < kLargeCatalogueLineEnds || cores < 3) return 0;
     return static_cast<int>(std::min<std::size_t>({cores - 2, kMostThreads, lineEnds / kLineEndsForEachThread}));
 #endif
 }
@@ -183,19 +187,26 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
     }
 #if defined(MADV_POPULATE_WRITE) && !defined(__EMSCRIPTEN__)
     // The system zeroes each page of the table as it is first written, a good part of the
-    // time a large catalogue takes: a second thread asks for them ahead of the reader.
-    const std::jthread mapping([rooms = table.reservedRooms()] { MapPagesOf(rooms); });
+    // time a large catalogue takes: a thread of its own asks for them ahead of the writers.
+    std::jthread mapping;
+    try {
+        if (lineEnds >= kLargeCatalogueLineEnds)
+            mapping = std::jthread([rooms = table.reservedRooms()] { MapPagesOf(rooms); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages are zeroed as they are written.
+    }
 #endif
     const int threads = file.mayNeverEnd() ? 0 : ThreadsToConvert(lineEnds);
-    if (threads > 0) {
-        ParallelStarReader reader(table, threads, kReadPieceSize);
+    std::optional<ParallelStarReader> inParallel;
+    if (threads > 0) inParallel.emplace(table, threads, kReadPieceSize);
+    if (inParallel && inParallel->threads() > 0) {
         for (;;) {
-            const std::string_view bytes = file.readPiece(reader.piece());
+            const std::string_view bytes = file.readPiece(inParallel->piece());
             if (bytes.empty()) break;
-            reader.feed(bytes);
-            if (reader.ended()) break;
+            inParallel->feed(bytes);
+            if (inParallel->ended()) break;
         }
-        reader.finish();
+        inParallel->finish();
     } else {
         StarCatalogueReader reader(table);
         file.readPieces(piece, [&](std::string_view bytes) {

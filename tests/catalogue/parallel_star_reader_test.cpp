@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -116,6 +121,34 @@ TEST(ParallelStarReader, AReaderLeftBeforeItsEndStopsItsThreads) {
         ASSERT_LE(table.starCount(), whole.starCount());
         for (std::int32_t slot = 1; slot <= table.starCount(); ++slot) ASSERT_EQ(table[slot].code, whole[slot].code);
     }
+}
+
+// In a child process: as a user a limit on processes holds for, with none left, so that the
+// system gives no thread. 0 when the reader starts none and the file reads the same stars.
+int ReadWithoutThreads(const std::filesystem::path& path, const StarTable& expected) {
+    constexpr uid_t kNobody = 65534;
+    const rlimit none{0, 0};
+    if ((::getuid() == 0 && ::setuid(kNobody) != 0) || ::setrlimit(RLIMIT_NPROC, &none) != 0) return 2;
+    StarTable table;
+    if (ParallelStarReader(table, 4, 4096).threads() != 0) return 3;
+    const StarTable read = ReadStarCatalogueFile(path);
+    const bool same = read.starCount() == expected.starCount() && read.looks() == expected.looks() &&
+                      read.roughDirections().x == expected.roughDirections().x &&
+                      read[read.starCount()].code == expected[expected.starCount()].code;
+    return same ? 0 : 4;
+}
+
+// Where the system gives no thread, a large file is read on one, the same stars.
+TEST(ParallelStarReaderDeathTest, WithoutThreadsToBeHadALargeFileIsReadOnOne) {
+    testing::ScratchDirectory directory;
+    std::string bytes;
+    for (int k = 0; k < 70000; ++k)
+        bytes += k % 2 == 0 ? "ALPCMA 06451-1643 -1.4  0.00\r\n" : "BETORI 05145-0812  0.1 -0.03\r";
+    const auto path = directory.write("STARS.DAT", bytes);
+    std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms::all);
+    const StarTable expected = ReadStarCatalogue(bytes);
+    EXPECT_EXIT(std::_Exit(ReadWithoutThreads(path, expected)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
