@@ -51,11 +51,11 @@ private:
 StarTable ReadStarCatalogue(std::string_view bytes);
 
 // Reads STARS.DAT from a file in pieces of a fixed size, so a file of long lines or of
-// millions of lines needs no memory beyond its table; the lines of a large one are converted on
-// threads of their own (ParallelStarReader). A failed open, read or close ends
-// the program with the run-time error report. A file that may never end (anything but a
-// regular file) calls whileReading after every piece and while it sends nothing, and any
-// file after a read a signal interrupted, so that the program can be stopped meanwhile.
+// millions of lines needs no memory beyond its table; the lines of a large one are converted
+// on threads of their own (ParallelStarReader). A failed open, read or close ends the program
+// with the run-time error report. A file that may never end (anything but a regular file)
+// calls whileReading after every piece and while it sends nothing, and any file after a read
+// a signal interrupted, so that the program can be stopped meanwhile.
 StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFileCalls& calls = SystemFileCalls(),
                                 const std::function<void()>& whileReading = {});
 
