@@ -49,8 +49,7 @@ void ParallelStarReader::feed(std::string_view bytes) {
     const StarLineCutter::Cut cut = cutter_.cut(bytes);
     // A piece that ends no line leaves its room free for the next.
     if (!cut.gathered && cut.wholeLines.empty()) return;
-    piece.gathered = cut.gathered;
-    piece.wholeLines = cut.wholeLines;
+    piece.lines = cut;
     {
         const std::lock_guard lock(mutex_);
         ++handedOverCount_;
@@ -70,7 +69,7 @@ void ParallelStarReader::finish() {
 
 void ParallelStarReader::convert() {
     try {
-        StarAdder adder(true);
+        StarAdder adder;
         // Each thread's own, so that its stars are written in the thread's own cache: a
         // table passed from thread to thread is first fetched from another core's, line by line.
         StarTable stars;
@@ -81,8 +80,7 @@ void ParallelStarReader::convert() {
             const std::uint64_t number = takenCount_++;
             Piece& piece = pieces_[number % pieces_.size()];
             lock.unlock();
-            if (piece.gathered) adder.add(stars, piece.gathered->text());
-            ForEachWholeLine(piece.wholeLines, [&](std::string_view line) { adder.add(stars, line); });
+            adder.add(stars, piece.lines);
             lock.lock();
             // The pieces' stars go into the table in the pieces' order.
             added_.wait(lock, [&] { return stopping_ || addedCount_ == number; });

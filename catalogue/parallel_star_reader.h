@@ -50,8 +50,7 @@ private:
     // One piece under way: its bytes and its lines, until their stars are in the table.
     struct Piece {
         std::unique_ptr<char[]> bytes;
-        std::optional<GatheredLine> gathered;
-        std::string_view wholeLines;
+        StarLineCutter::Cut lines;
     };
     // What each thread does: converts the next piece handed over, then waits for its turn
     // to add its stars to the table.

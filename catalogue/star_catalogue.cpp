@@ -128,14 +128,10 @@ StarRecord ConvertStarLine(std::string_view line) {
     return star;
 }
 
-StarAdder::StarAdder(bool cacheAtOnce) {
-    if (cacheAtOnce) sines_ = std::make_unique<SineCache>();
-}
-
 void StarAdder::add(StarTable& table, std::string_view line) {
     const StarRecord star = ConvertStarLine(line);
     if (sines_ == nullptr) {
-        if (table.starCount() < kStarsBeforeSineCache) return table.add(star);
+        if (added_++ < kStarsBeforeSineCache) return table.add(star);
         sines_ = std::make_unique<SineCache>();
     }
     const SineCache::SineCosine rightAscension = sines_->ofRightAscension(star.rightAscension);
@@ -143,13 +139,16 @@ void StarAdder::add(StarTable& table, std::string_view line) {
     table.add(star, {rightAscension.sine, rightAscension.cosine, declination.sine, declination.cosine});
 }
 
+void StarAdder::add(StarTable& table, const StarLineCutter::Cut& lines) {
+    if (lines.gathered) add(table, lines.gathered->text());
+    ForEachWholeLine(lines.wholeLines, [&](std::string_view line) { add(table, line); });
+}
+
 void StarCatalogueReader::feed(std::string_view bytes) {
     if (cutter_.ended()) return;
     // A line that lies whole in these bytes is converted where it lies; only one begun in an
     // earlier piece was gathered.
-    const StarLineCutter::Cut cut = cutter_.cut(bytes);
-    if (cut.gathered) adder_.add(table_, cut.gathered->text());
-    ForEachWholeLine(cut.wholeLines, [&](std::string_view line) { adder_.add(table_, line); });
+    adder_.add(table_, cutter_.cut(bytes));
     if (cutter_.ended()) finish();
 }
 

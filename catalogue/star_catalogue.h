@@ -17,15 +17,17 @@ namespace starchart {
 // One STARS.DAT line (its first 28 characters count) as a star.
 StarRecord ConvertStarLine(std::string_view line);
 
-// Adds the stars of lines to a table. A large catalogue repeats its angles: their sines and
-// cosines are then taken from a cache, the very values that working them out gives.
+// Adds the stars of lines to a table. A large catalogue repeats its angles: once an adder has
+// added enough stars, their sines and cosines are taken from a cache, the very values that
+// working them out gives.
 class StarAdder {
 public:
-    // cacheAtOnce: the cache from the first star on, for an adder that fills many small tables.
-    explicit StarAdder(bool cacheAtOnce = false);
     void add(StarTable& table, std::string_view line);
+    // The lines a piece of the file ended, in their order.
+    void add(StarTable& table, const StarLineCutter::Cut& lines);
 
 private:
+    std::int32_t added_ = 0;
     std::unique_ptr<SineCache> sines_;
 };
 

@@ -84,17 +84,18 @@ TEST(ParallelStarReader, GivesTheStarsOfTheReaderInTheirSlots) {
 }
 
 TEST(ParallelStarReader, ALargeTableFilledInPartsIsTheSameAsOneFilledAStarAtATime) {
-    // Enough stars that the reader's sines come from its cache, and a table already in sky
-    // order when more parts are added, which puts its directions back in table order.
+    // Enough stars that each thread's sines come from its cache after its first 4,096, and a
+    // table already in sky order when more parts are added, which puts its directions back in
+    // table order.
     std::string bytes;
-    for (int k = 0; k < 20000; ++k) {
+    for (int k = 0; k < 40000; ++k) {
         char line[40];
         std::snprintf(line, sizeof line, "ALPCMA %02d%03d%c%02d%02d %4.1f %5.2f\r\n", k % 24, k * 7 % 600,
                       k % 3 == 0 ? '-' : '+', k % 90, k % 60, k % 70 / 10.0, k % 20 / 10.0);
         bytes += line;
     }
     const StarTable expected = ReadStarCatalogue(bytes);
-    StarTable table = ReadInParallel(std::string_view(bytes).substr(0, bytes.size() / 2), 3, 1000);
+    StarTable table = ReadInParallel(std::string_view(bytes).substr(0, bytes.size() / 2), 2, 1000);
     table.skyOrder();
     StarTable rest = ReadInParallel(std::string_view(bytes).substr(bytes.size() / 2), 2, 700);
     table.moveStarsFrom(rest);
