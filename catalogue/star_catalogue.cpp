@@ -87,18 +87,20 @@ constexpr std::size_t kLargeCatalogueLineEnds = 65536;
 constexpr std::size_t kLineEndsForEachThread = 32768;
 constexpr unsigned kMostThreads = 8;
 
+// None for a FIFO, whose line ends are not counted.
 int ThreadsToConvert(std::size_t lineEnds) {
 #ifdef __EMSCRIPTEN__
     (void)lineEnds;
     return 0;  // the browser's program has no threads
 #else
+    if (lineEnds < kLargeCatalogueLineEnds) return 0;
     // The cores this process may run on (taskset, a container's cpuset), not the machine's.
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
                                ? static_cast<unsigned>(CPU_COUNT(&allowed))
                                : std::thread::hardware_concurrency();
-    if (lineEnds < kLargeCatalogueLineEnds || cores < 3) return 0;
+    if (cores < 3) return 0;
     return static_cast<int>(std::min<std::size_t>({cores - 2, kMostThreads, lineEnds / kLineEndsForEachThread}));
 #endif
 }
@@ -195,7 +197,7 @@ StarTable ReadStarCatalogueFile(const std::filesystem::path& path, const HostFil
         // No thread to be had: the pages are zeroed as they are written.
     }
 #endif
-    const int threads = file.mayNeverEnd() ? 0 : ThreadsToConvert(lineEnds);
+    const int threads = ThreadsToConvert(lineEnds);
     std::optional<ParallelStarReader> inParallel;
     if (threads > 0) inParallel.emplace(table, threads, kReadPieceSize);
     if (inParallel && inParallel->threads() > 0) {

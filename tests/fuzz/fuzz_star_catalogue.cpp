@@ -145,6 +145,9 @@ void CheckChart(const StarTable& stars, std::uint8_t view) {
     for (const std::uint8_t pixel : machine.video.page) FUZZ_CHECK(pixel < 16, "colour " + std::to_string(pixel));
 }
 
+// The largest piece PieceSizes gives, and so the room each piece is read into.
+constexpr std::size_t kLargestPiece = 40;
+
 // Piece sizes drawn from the bytes themselves, so that one input always splits the same way.
 std::vector<std::size_t> PieceSizes(std::string_view bytes) {
     std::uint32_t state = 2166136261u;
@@ -152,7 +155,7 @@ std::vector<std::size_t> PieceSizes(std::string_view bytes) {
     std::vector<std::size_t> sizes;
     for (std::size_t covered = 0; covered < bytes.size();) {
         state = state * 1103515245u + 12345u;
-        const std::size_t size = 1 + (state >> 16) % 40;
+        const std::size_t size = 1 + (state >> 16) % kLargestPiece;
         sizes.push_back(size);
         covered += size;
     }
@@ -191,8 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     StarTable inPieces;
     StarCatalogueReader reader(inPieces);
+    const std::vector<std::size_t> pieces = PieceSizes(bytes);
     std::size_t offset = 0;
-    for (const std::size_t piece : PieceSizes(bytes)) {
+    for (const std::size_t piece : pieces) {
         reader.feed(bytes.substr(offset, piece));
         offset += piece;
     }
@@ -203,9 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // a reading, so one input in four.
     if (size > 0 && data[0] % 4 == 1) {
         StarTable inParallel;
-        ParallelStarReader parallel(inParallel, 2, 40);
+        ParallelStarReader parallel(inParallel, 2, kLargestPiece);
         offset = 0;
-        for (const std::size_t piece : PieceSizes(bytes)) {
+        for (const std::size_t piece : pieces) {
             const std::span<char> room = parallel.piece();
             const std::size_t count = std::min(piece, bytes.size() - offset);
             std::copy_n(bytes.data() + offset, count, room.data());
