@@ -367,6 +367,222 @@ class FilesTest(PageTest):
             self.assertEqual(pixels[picture:picture + 3], chart[(y * 320 + x) * 4:(y * 320 + x) * 4 + 3])
 
 
+# Puts entries into a database of the page's site, as another page of the same site (or the
+# page's older version) could leave them: arguments[0] the database, [1] its version or 0,
+# [2] the store, [3] [key, value] pairs; values with 'bytes' get them as a Uint8Array.
+PUT_ENTRIES = """
+var done = arguments[arguments.length - 1];
+var request = arguments[1] ? indexedDB.open(arguments[0], arguments[1]) : indexedDB.open(arguments[0]);
+var storeName = arguments[2], pairs = arguments[3];
+request.onupgradeneeded = function () {
+  if (storeName && !request.result.objectStoreNames.contains(storeName)) {
+    var store = request.result.createObjectStore(storeName);
+    if (storeName === 'FILE_DATA') store.createIndex('timestamp', 'timestamp', { unique: false });
+  }
+};
+request.onerror = function () { done('cannot open: ' + request.error); };
+request.onsuccess = function () {
+  var db = request.result;
+  if (!pairs.length) { db.close(); done('ok'); return; }
+  var t = db.transaction([storeName], 'readwrite');
+  pairs.forEach(function (pair) {
+    var value = pair[1];
+    if (value && value.bytes) { value.contents = new Uint8Array(value.bytes); delete value.bytes; }
+    if (value && value.timestamp) value.timestamp = new Date(value.timestamp);
+    t.objectStore(storeName).put(value, pair[0]);
+  });
+  t.oncomplete = function () { db.close(); done('ok'); };
+  t.onabort = function () { db.close(); done('aborted: ' + t.error); };
+};
+"""
+
+# The keys of a database's store, or null when there is no such store.
+STORE_KEYS = """
+var done = arguments[arguments.length - 1];
+var request = indexedDB.open(arguments[0]);
+var storeName = arguments[1];
+request.onupgradeneeded = function () { request.transaction.abort(); };
+request.onerror = function () { done(null); };
+request.onsuccess = function () {
+  var db = request.result;
+  if (!db.objectStoreNames.contains(storeName)) { db.close(); done(null); return; }
+  var keys = db.transaction([storeName]).objectStore(storeName).getAllKeys();
+  keys.onsuccess = function () { db.close(); done(keys.result.map(String)); };
+};
+"""
+
+DELETE_DATABASE = """
+var done = arguments[arguments.length - 1];
+var request = indexedDB.deleteDatabase(arguments[0]);
+request.onsuccess = function () { done('ok'); };
+request.onerror = function () { done('error'); };
+request.onblocked = function () { done('blocked'); };
+"""
+
+DIRECTORY_MODE = 0o40777
+FILE_MODE = 0o100666
+
+
+class StorageTest(PageTest):
+    """The page's own files in the browser's real IndexedDB, with what a hostile or faulty
+    neighbour of the same site, or the page's older version, leaves there."""
+
+    def status(self):
+        return self.page.element('status').text
+
+    def put(self, database, version, store, pairs):
+        result = self.page.driver.execute_async_script(PUT_ENTRIES, database, version, store, pairs)
+        self.assertEqual(result, 'ok')
+
+    def keys(self, database, store):
+        return self.page.driver.execute_async_script(STORE_KEYS, database, store)
+
+    def save_latitude(self, latitude):
+        self.page.keys(Keys.ENTER)
+        self.page.keys(latitude, Keys.ENTER)
+        self.page.keys(*([Keys.DOWN] * 8), Keys.ENTER)  # save setup
+        self.page.wait_until(lambda: 'kept in this browser' in self.status(), 'the setup to be kept')
+
+    def reload(self):
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+
+    def test_an_entry_that_is_no_file_is_set_aside_and_the_bundled_file_used(self):
+        stars = os.path.join(FIXTURES, 'app', 'STARS.DAT')
+        cases = [
+            # What the page's own database can hold at a file's name: a directory's entry as the
+            # old file system library made them, a string, a number, an object with no bytes.
+            ('SETUP', {'timestamp': 0, 'mode': DIRECTORY_MODE}),
+            ('STARS.DAT', {'timestamp': 0, 'mode': DIRECTORY_MODE}),
+            ('SETUP', 'latitude 51.5'),
+            ('STARS.DAT', 7),
+            ('SETUP', {'contents': [1, 2, 3]}),
+        ]
+        self.page.open()
+        for name, entry in cases:
+            with self.subTest(name=name, entry=entry):
+                self.put('starchart-files', 0, 'files', [[name, entry]])
+                self.reload()
+                self.assertIn('The %s this browser kept for the page is no file it can read: it was set aside'
+                              % name, self.status())
+                self.assertIn('latitude = 40.0', self.page.screen_text())
+                self.plot()
+                self.assertCanvasIs(browser.render_chart(DATA))
+                self.page.keys('m')
+                self.page.wait_for_text('MENU')
+                self.assertIn('set aside: ' + name, self.keys('starchart-files', 'files'))
+                self.assertNotIn(name, self.keys('starchart-files', 'files'))
+                # Set aside once: the next visit is a plain one.
+                self.reload()
+                self.assertEqual(self.status(), '')
+        # Every button works after it.
+        self.page.press_button('bundled-files')
+        self.page.wait_until(lambda: 'Back to the bundled' in self.status(), 'the bundled files')
+        self.page.wait_for_text('MENU')
+        self.page.open_file('stars-file', stars)
+        self.page.wait_until(lambda: 'Opened' in self.status(), 'the catalogue to be opened')
+        self.page.wait_for_text('MENU')
+        self.page.open_file('setup-file', os.path.join(FIXTURES, 'app', 'SETUP'))
+        self.page.wait_for_text('latitude = 90.0')
+        self.page.keys(Keys.UP, Keys.ENTER)  # quit
+        self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
+        self.page.press_button('start-again')
+        self.page.wait_for_text('latitude = 90.0')
+
+    def test_the_old_databases_files_move_into_the_pages_own_once(self):
+        with open(os.path.join(DATA, 'SETUP'), 'rb') as f:
+            setup = b'51.5' + f.read()[4:]
+        self.page.open()
+        self.assertEqual(self.page.driver.execute_async_script(DELETE_DATABASE, 'starchart-files'), 'ok')
+        # As the page's older version kept them: a saved setup, and a catalogue whose entry
+        # says it is a directory.
+        self.put('/saved', 21, 'FILE_DATA', [
+            ['/saved/SETUP', {'timestamp': 1, 'mode': FILE_MODE, 'bytes': list(setup)}],
+            ['/saved/STARS.DAT', {'timestamp': 1, 'mode': DIRECTORY_MODE, 'bytes': [65]}],
+            ['/saved/OTHER', {'timestamp': 1, 'mode': FILE_MODE, 'bytes': [66]}],
+        ])
+        self.reload()
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        self.assertIn('The STARS.DAT this browser kept for the page is no file it can read: it was left where '
+                      'it was', self.status())
+        moved = os.path.join(self.scratch, 'SETUP')
+        with open(moved, 'wb') as f:
+            f.write(setup)
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(self.files(os.path.join(DATA, 'STARS.DAT'), moved)))
+        self.page.keys('m')
+        self.page.wait_for_text('MENU')
+        # The setup moved; what was no file, and what is not the page's, stayed.
+        self.assertEqual(sorted(self.keys('/saved', 'FILE_DATA')), ['/saved/OTHER', '/saved/STARS.DAT'])
+        self.assertIn('SETUP', self.keys('starchart-files', 'files'))
+        self.reload()
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        self.assertEqual(self.status(), '')
+
+    def test_each_tab_changes_only_its_own_files(self):
+        stars = os.path.join(FIXTURES, 'app', 'STARS.DAT')
+        self.page.open()
+        first = self.page.driver.current_window_handle
+        self.page.driver.switch_to.new_window('tab')
+        self.page.open()
+        second = self.page.driver.current_window_handle
+        self.page.driver.switch_to.window(first)
+        self.page.open_file('stars-file', stars)
+        self.page.wait_until(lambda: 'Opened' in self.status(), 'the catalogue to be opened')
+        # The second tab, open since before, saves its setup.
+        self.page.driver.switch_to.window(second)
+        self.save_latitude('51.5')
+        self.page.driver.switch_to.window(first)
+        self.reload()
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        own_setup = os.path.join(self.scratch, 'SETUP')
+        self.page.press_button('download-setup')
+        _, saved = self.page.wait_for_download('SETUP')
+        with open(own_setup, 'wb') as f:
+            f.write(saved)
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(self.files(stars, own_setup)))
+
+    def test_a_browser_that_keeps_nothing_still_gives_the_program(self):
+        cases = [
+            ('no IndexedDB at all', "Object.defineProperty(window, 'indexedDB', { value: undefined });",
+             'this browser has no IndexedDB'),
+            ('an IndexedDB that is null', "Object.defineProperty(window, 'indexedDB', { value: null });",
+             'this browser has no IndexedDB'),
+            ('one that throws', "IDBFactory.prototype.open = function () { throw new DOMException("
+                                "'refused', 'SecurityError'); };", 'SecurityError: refused'),
+        ]
+        for what, script, why in cases:
+            with self.subTest(what):
+                added = self.page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+                try:
+                    self.page.open()
+                    self.assertIn('This browser keeps no files for the page (%s)' % why, self.status())
+                    self.page.keys(Keys.ENTER)
+                    self.page.keys('51.5', Keys.ENTER)
+                    self.page.keys(*([Keys.DOWN] * 8), Keys.ENTER)  # save setup
+                    self.page.wait_until(lambda: 'SETUP was not kept in this browser' in self.status(),
+                                         'the page to say the setup was not kept')
+                    self.assertIn('latitude = 51.5', self.page.screen_text())
+                finally:
+                    self.page.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                                     {'identifier': added['identifier']})
+
+    def test_a_database_of_a_newer_version_is_used_or_given_the_pages_store(self):
+        # Raised to version 1000 by another page of the site: with the page's store in it, and
+        # made anew at that version without it.
+        for keep_store in (True, False):
+            with self.subTest(keep_store=keep_store):
+                self.page.open()
+                self.assertEqual(self.page.driver.execute_async_script(DELETE_DATABASE, 'starchart-files'), 'ok')
+                self.put('starchart-files', 1000, 'files' if keep_store else None, [])
+                self.reload()
+                self.assertEqual(self.status(), '')
+                self.save_latitude('51.5' if keep_store else '12.5')
+                self.reload()
+                self.assertIn('latitude = ' + ('51.5' if keep_store else '12.5'), self.page.screen_text())
+
+
 class EndTest(PageTest):
     def test_quit_leaves_a_blank_screen_and_offers_a_start_again(self):
         self.page.open()

@@ -7,7 +7,6 @@ var StarchartPage = (function () {
   var names = ['STARS.DAT', 'SETUP'];
   var directory = '/starchart';   // where the program reads and writes its files
   var bundled = '/bundled';       // the files that come with the page
-  var saved = '/saved';           // the user's own files, kept in the browser's IndexedDB
 
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $('screen');
@@ -251,13 +250,7 @@ var StarchartPage = (function () {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
 
-  // Written beside the old one, then renamed over it: never half a file.
-  function replaceFile(path, bytes) {
-    var partial = path + '.partial';
-    FS.writeFile(partial, bytes);
-    FS.rename(partial, path);
-  }
-
+  var own = {};    // the user's own files by name, as kept in the browser (or only here)
   var known = {};  // when the program's copy of each file last changed, as last seen
 
   function modified(path) {
@@ -270,8 +263,8 @@ var StarchartPage = (function () {
       if (name !== '.' && name !== '..') FS.unlink(directory + '/' + name);
     });
     names.forEach(function (name) {
-      var from = exists(saved + '/' + name) ? saved + '/' + name : bundled + '/' + name;
-      if (exists(from)) FS.writeFile(directory + '/' + name, FS.readFile(from));
+      var bytes = own[name] || (exists(bundled + '/' + name) ? FS.readFile(bundled + '/' + name) : null);
+      if (bytes) FS.writeFile(directory + '/' + name, bytes);
       known[name] = modified(directory + '/' + name);
     });
     running = true;
@@ -283,27 +276,25 @@ var StarchartPage = (function () {
     names.forEach(function (name) {
       var when = modified(directory + '/' + name);
       if (when !== null && when !== known[name]) {
-        replaceFile(saved + '/' + name, FS.readFile(directory + '/' + name));
+        own[name] = FS.readFile(directory + '/' + name);
         known[name] = when;
         changed.push(name);
       }
     });
     if (!changed.length) return;
     var what = changed.join(' and ');
-    store(function (error) {
+    keep(changed, function (error) {
       say(error ? what + ' was not kept in this browser (' + reason(error) + '). The program goes on with it; ' +
                   'it is gone when the page closes unless you download it.'
                 : what + ' kept in this browser.');
     });
   }
 
-  var storing = false, storeAgain = false, stored = [];
-  var syncing = 0;        // the number of the sync under way
-  var syncFailure = null; // what the browser reported against it
-
   var plainReasons = { QuotaExceededError: 'no room left for this page', AbortError: 'the write was stopped' };
 
   function reason(error) {
+    // The page's own reasons are plain words.
+    if (error instanceof Error && error.name === 'Error') return error.message;
     if (error && error.name) {
       var plain = plainReasons[error.name] ? plainReasons[error.name] + ', ' : '';
       return plain + (error.message ? error.name + ': ' + error.message : error.name);
@@ -311,44 +302,219 @@ var StarchartPage = (function () {
     return String(error || 'the browser gave no reason');
   }
 
-  // Emscripten's IndexedDB file system loses a write the browser refuses once it was made
-  // (a full disk, the storage quota): it calls back without an error, or, when the browser
-  // aborts the transaction, never. The requests' and transactions' failures reach their
-  // database too, so the page listens to it there.
-  function watchStorage() {
-    var getDB = IDBFS.getDB;
-    IDBFS.getDB = function (name, callback) {
-      getDB(name, function (error, db) {
-        if (db && !db.starchartWatched) {
-          db.starchartWatched = true;
-          db.addEventListener('error', function (event) { syncFailure = syncFailure || event.target.error; });
-          db.addEventListener('abort', function (event) {
-            syncFailure = syncFailure || event.target.error || new DOMException('', 'AbortError');
-            if (storing) synced(syncing, syncFailure);
-          });
-        }
-        callback(error, db);
-      });
+  // ---- the user's files in the browser ----
+
+  // A database of the page's own, one entry a file under its name, so that each save and each
+  // opened file changes its own entry only, whatever another tab of the page keeps meanwhile,
+  // and no other program of the same site shares it. A write is one transaction: after a
+  // reload the browser has the whole file or the one before.
+  var databaseName = 'starchart-files', storeName = 'files';
+  var database = null;        // the open database; null while there is none
+  var noStorage = null;       // why the browser keeps nothing for this page, once that is known
+  var movedMark = 'moved from the old database';
+  var asideMark = 'set aside: ';
+
+  function openDatabase(version, done) {
+    var request;
+    try {
+      request = version ? indexedDB.open(databaseName, version) : indexedDB.open(databaseName);
+    } catch (error) {
+      done(error);
+      return;
+    }
+    request.onupgradeneeded = function () {
+      if (!request.result.objectStoreNames.contains(storeName)) request.result.createObjectStore(storeName);
+    };
+    request.onsuccess = function () {
+      var db = request.result;
+      // Made by someone else without the page's store (at any version): one version up adds it.
+      if (!db.objectStoreNames.contains(storeName)) {
+        var next = db.version + 1;
+        db.close();
+        if (version) { done(new Error('the page\'s database has no room for its files')); return; }
+        openDatabase(next, done);
+        return;
+      }
+      // Another tab that needs the database changed gets it; this one opens it again when it
+      // next keeps a file.
+      db.onversionchange = function () { db.close(); if (database === db) database = null; };
+      db.onclose = function () { if (database === db) database = null; };
+      done(null, db);
+    };
+    request.onerror = function (event) {
+      event.preventDefault();
+      done(request.error);
+    };
+    request.onblocked = function () {
+      done(new Error('another tab of this page holds the storage open; close it and reload'));
+      done = function () {};
     };
   }
 
-  // Copies the user's files into IndexedDB, one save after the other; done(error) after
-  // this one, with no error when the browser has them all.
-  function store(done) {
-    if (done) stored.push(done);
-    if (storing) { storeAgain = true; return; }
-    storing = true;
-    syncFailure = null;
-    var sync = ++syncing;
-    FS.syncfs(false, function (error) { synced(sync, error || syncFailure); });
+  // Gives the open database to use(error, db), opening it first when needed.
+  function withDatabase(use) {
+    if (database) { use(null, database); return; }
+    if (typeof indexedDB === 'undefined' || indexedDB === null) {
+      use(new Error('this browser has no IndexedDB'));
+      return;
+    }
+    openDatabase(0, function (error, db) {
+      if (db) database = db;
+      use(error, db);
+    });
   }
 
-  function synced(sync, error) {
-    if (!storing || sync !== syncing) return;
-    storing = false;
-    if (storeAgain) { storeAgain = false; store(); return; }
-    var waiting = stored; stored = [];
-    waiting.forEach(function (f) { f(error); });
+  // One transaction on the page's store: work(store) makes the requests, done(error) follows
+  // when the browser has them all, or when it refused them.
+  function transact(mode, work, done) {
+    withDatabase(function (error, db) {
+      if (error) { done(error); return; }
+      var transaction;
+      try {
+        transaction = db.transaction([storeName], mode);
+        work(transaction.objectStore(storeName));
+      } catch (thrown) {
+        done(thrown);
+        return;
+      }
+      transaction.oncomplete = function () { done(null); };
+      transaction.onabort = function () { done(transaction.error || new DOMException('', 'AbortError')); };
+      transaction.onerror = function (event) { event.preventDefault(); };
+    });
+  }
+
+  // Keeps the user's files of these names as they are now (a name with no file of the user's
+  // is removed), and nothing else.
+  function keep(which, done) {
+    transact('readwrite', function (store) {
+      which.forEach(function (name) {
+        if (own[name]) store.put({ contents: own[name], kept: new Date() }, name);
+        else store.delete(name);
+      });
+    }, done);
+  }
+
+  // What the program can read of a stored entry: its bytes, or null for anything else.
+  function bytesOf(entry) {
+    return entry && entry.contents instanceof Uint8Array ? entry.contents : null;
+  }
+
+  // Moves the files the page kept before it had a database of its own (the generic one its
+  // file system library made, named after the directory) into the page's, once. What of it
+  // is no file is left there, and said so.
+  function moveOldFiles(notes, done) {
+    var request;
+    try { request = indexedDB.open('/saved'); } catch (error) { done(); return; }
+    request.onupgradeneeded = function () { request.transaction.abort(); };  // there was none
+    request.onerror = function (event) { event.preventDefault(); done(); };
+    request.onsuccess = function () {
+      var old = request.result;
+      var found = {};
+      var finish = function () {
+        transact('readwrite', function (store) {
+          // An entry the page has already is newer than the old database's.
+          names.forEach(function (name) {
+            if (!found[name]) return;
+            var get = store.get(name);
+            get.onsuccess = function () {
+              if (get.result === undefined) store.put({ contents: found[name], kept: new Date() }, name);
+            };
+          });
+          store.put(true, movedMark);
+        }, function (error) {
+          if (error) { old.close(); done(); return; }
+          // Only now gone from the old database: a move that fails loses nothing.
+          try {
+            var t = old.transaction(['FILE_DATA'], 'readwrite');
+            names.forEach(function (name) { if (found[name]) t.objectStore('FILE_DATA').delete('/saved/' + name); });
+            t.oncomplete = t.onabort = function () { old.close(); done(); };
+          } catch (ignored) {
+            old.close();
+            done();
+          }
+        });
+      };
+      if (!old.objectStoreNames.contains('FILE_DATA')) { finish(); return; }
+      try {
+        var store = old.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA');
+        var left = names.length;
+        names.forEach(function (name) {
+          var get = store.get('/saved/' + name);
+          get.onsuccess = function () {
+            var entry = get.result;
+            // The library's entries say what they are in their mode: only a regular file is one.
+            if (entry !== undefined) {
+              if (bytesOf(entry) && (entry.mode & 0xF000) === 0x8000) found[name] = entry.contents;
+              else notes.push('The ' + name + ' this browser kept for the page is no file it can read: it was left ' +
+                              'where it was and the bundled one is used.');
+            }
+            if (--left === 0) finish();
+          };
+          get.onerror = function (event) { event.preventDefault(); if (--left === 0) finish(); };
+        });
+      } catch (error) {
+        finish();
+      }
+    };
+  }
+
+  // Reads the user's own files from the browser at the start; an entry the program cannot
+  // read is set aside, under a name of its own, and the bundled file used. done(notes) with
+  // what the user should know.
+  function loadOwnFiles(done) {
+    var notes = [];
+    withDatabase(function (error) {
+      if (error) {
+        noStorage = error;
+        notes.push('This browser keeps no files for the page (' + reason(error) + '): what you save or open ' +
+                   'lasts until the page closes.');
+        done(notes);
+        return;
+      }
+      var entries = {};
+      transact('readonly', function (store) {
+        names.concat([movedMark]).forEach(function (name) {
+          store.get(name).onsuccess = function (event) { entries[name] = event.target.result; };
+        });
+      }, function (error) {
+        if (error) {
+          notes.push('The files this browser keeps for the page could not be read (' + reason(error) + '): ' +
+                     'the bundled ones are used.');
+          done(notes);
+          return;
+        }
+        var take = function () {
+          var aside = [];
+          names.forEach(function (name) {
+            if (entries[name] === undefined) return;
+            if (bytesOf(entries[name])) { own[name] = bytesOf(entries[name]); return; }
+            aside.push(name);
+          });
+          if (!aside.length) { done(notes); return; }
+          transact('readwrite', function (store) {
+            aside.forEach(function (name) {
+              store.put(entries[name], asideMark + name);
+              store.delete(name);
+            });
+          }, function () {
+            aside.forEach(function (name) {
+              notes.push('The ' + name + ' this browser kept for the page is no file it can read: it was set aside ' +
+                         'and the bundled one is used.');
+            });
+            done(notes);
+          });
+        };
+        if (entries[movedMark]) { take(); return; }
+        moveOldFiles(notes, function () {
+          // What was moved is read as if it had been kept here all along.
+          transact('readonly', function (store) {
+            names.forEach(function (name) {
+              store.get(name).onsuccess = function (event) { entries[name] = event.target.result; };
+            });
+          }, take);
+        });
+      });
+    });
   }
 
   function restart() {
@@ -365,8 +531,8 @@ var StarchartPage = (function () {
   // again, as a DOS user would; a bad file then gets the program's own error report.
   function openFile(file, name) {
     file.arrayBuffer().then(function (buffer) {
-      replaceFile(saved + '/' + name, new Uint8Array(buffer));
-      store(function (error) {
+      own[name] = new Uint8Array(buffer);
+      keep([name], function (error) {
         say(error ? 'Opened ' + file.name + ' as ' + name + ' until the page closes: the browser did not keep it (' +
                     reason(error) + ').'
                   : 'Opened ' + file.name + ' as ' + name + '.');
@@ -380,10 +546,8 @@ var StarchartPage = (function () {
   }
 
   function useBundledFiles() {
-    names.forEach(function (name) {
-      if (exists(saved + '/' + name)) FS.unlink(saved + '/' + name);
-    });
-    store(function (error) {
+    own = {};
+    keep(names, function (error) {
       say(error ? 'Back to the bundled STARS.DAT and SETUP until the page closes: the browser still keeps your own (' +
                   reason(error) + ').'
                 : 'Back to the bundled STARS.DAT and SETUP.');
@@ -402,9 +566,9 @@ var StarchartPage = (function () {
   }
 
   function downloadSetup() {
-    var path = exists(directory + '/SETUP') ? directory + '/SETUP' : saved + '/SETUP';
-    if (!exists(path)) path = bundled + '/SETUP';
-    download(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }), 'SETUP');
+    var bytes = exists(directory + '/SETUP') ? FS.readFile(directory + '/SETUP')
+              : own.SETUP || FS.readFile(bundled + '/SETUP');
+    download(new Blob([bytes], { type: 'application/octet-stream' }), 'SETUP');
   }
 
   function twoDigits(n) { return (n < 10 ? '0' : '') + n; }
@@ -538,7 +702,7 @@ var StarchartPage = (function () {
     takeEvent: takeEvent, waitForEvent: waitForEvent, showPicture: showPicture, showText: showText,
     showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
     keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
-    waitForStartAgain: waitForStartAgain, say: say, watchStorage: watchStorage, reason: reason,
+    waitForStartAgain: waitForStartAgain, say: say, loadOwnFiles: loadOwnFiles,
     firstPictureAt: function () { return firstPictureAt; },
     // Whether the program has taken everything the user did and waits for more.
     idle: function () { return queue.length === 0 && (wake !== null || !running); },
@@ -572,15 +736,12 @@ Module.instantiateWasm = function (imports, received) {
   return {};
 };
 
-// The bundled files are unpacked before the program starts, and so are the user's own.
+// The bundled files are unpacked before the program starts, and the user's own are read.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  FS.mkdir('/saved');
-  FS.mount(IDBFS, {}, '/saved');
-  StarchartPage.watchStorage();
-  addRunDependency('saved-files');
-  FS.syncfs(true, function (error) {
-    if (error) StarchartPage.say('The browser keeps no files here: ' + StarchartPage.reason(error));
-    removeRunDependency('saved-files');
+  addRunDependency('own-files');
+  StarchartPage.loadOwnFiles(function (notes) {
+    if (notes.length) StarchartPage.say(notes.join(' '));
+    removeRunDependency('own-files');
   });
 });
