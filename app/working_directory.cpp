@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
 #include "machine/program_end.h"
 
 namespace starchart {

@@ -1,4 +1,4 @@
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
