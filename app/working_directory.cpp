@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/files/file_writer.h"
-#include "host/files/link_owners.h"
+#include "files/file_writer.h"
+#include "files/link_owners.h"
 #include "machine/program_end.h"
 
 namespace starchart {

@@ -1,7 +1,7 @@
 // Whose links and directories lie on a name's way, on real links and directories whose owners
 // are real other users (so the superuser runs these, as CI does; others skip).
 
-#include "host/files/link_owners.h"
+#include "files/link_owners.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

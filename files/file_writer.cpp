@@ -1,4 +1,4 @@
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <utility>
 
-#include "host/files/link_owners.h"
+#include "files/link_owners.h"
 
 namespace starchart {
 

@@ -1,4 +1,4 @@
-#include "host/files/link_owners.h"
+#include "files/link_owners.h"
 
 #include <sys/stat.h>
 
