@@ -21,6 +21,7 @@
 #include "app/working_directory.h"
 #include "options/start_options.h"
 #include "options/start_settings.h"
+#include "text/quoted_bytes.h"
 
 #ifdef STARCHART_HAVE_SDL
 #include "host/sdl/sdl_backend.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         }
         start = starchart::ResolveStartOptions(options);
     } catch (const starchart::StartOptionError& refused) {
-        std::cerr << name << ": " << refused.message << " (see " << name << " --help)\n";
+        std::cerr << name << ": " << starchart::ShownOnTerminal(refused.message) << " (see " << name << " --help)\n";
         return 2;
     }
 
@@ -138,6 +139,6 @@ int main(int argc, char** argv) {
     // The PC had no standard error: this line comes once the screen is given back.
     std::string notice;
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
-    if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
+    if (!notice.empty()) std::cerr << name << ": " << starchart::ShownOnTerminal(notice) << '\n';
     return exitCode;
 }

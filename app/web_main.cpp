@@ -15,6 +15,7 @@
 #include "host/web/web_backend.h"
 #include "options/start_options.h"
 #include "options/start_settings.h"
+#include "text/quoted_bytes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
         if (const auto error = starchart::ParseArguments(app, views)) throw starchart::StartOptionError{*error};
         return starchart::ResolveStartOptions(options);
     } catch (const starchart::StartOptionError& refused) {
-        std::cerr << "The address's options were not used: " << refused.message << '\n';
+        std::cerr << "The address's options were not used: " << starchart::ShownOnTerminal(refused.message) << '\n';
         return {};
     }
 }

@@ -16,6 +16,7 @@
 #include "files/file_writer.h"
 #include "files/link_owners.h"
 #include "machine/program_end.h"
+#include "text/quoted_bytes.h"
 
 namespace starchart {
 
@@ -54,6 +55,10 @@ std::string CopyWhole(const fs::path& source, const fs::path& target) {
     }
     return {};
 }
+
+// A directory's name in a notice: taken from the environment, it may hold anything, and
+// must not reach the terminal as control bytes.
+std::string Named(const fs::path& path) { return ShownOnTerminal(path.string()); }
 
 // Why the data directory, made or found, is not the running user's own: it belongs to
 // another, or one of the program's files in it is a link that another user owns. Empty when
@@ -101,19 +106,21 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
     // Looked at before anything is made: the superuser with another user's HOME must make
     // nothing in that user's directories, nor go where that user's links lead.
     if (const std::string foreign = ForeignStepOnTheWay(user, running, {.directoriesToo = true}); !foreign.empty()) {
-        notices << program << ": does not use " << user.string() << " for STARS.DAT and SETUP: " << foreign << '\n';
+        notices << program << ": does not use " << Named(user)
+                << " for STARS.DAT and SETUP: " << ShownOnTerminal(foreign) << '\n';
         return current;
     }
     std::error_code error;
     fs::create_directories(user, error);
     if (!error && !fs::is_directory(user, error)) error = std::make_error_code(std::errc::not_a_directory);
     if (error) {
-        notices << program << ": cannot make " << user.string() << " for STARS.DAT and SETUP: " << error.message()
+        notices << program << ": cannot make " << Named(user) << " for STARS.DAT and SETUP: " << error.message()
                 << '\n';
         return current;
     }
     if (const std::string foreign = ForeignFileIn(user, running); !foreign.empty()) {
-        notices << program << ": does not use " << user.string() << " for STARS.DAT and SETUP: " << foreign << '\n';
+        notices << program << ": does not use " << Named(user)
+                << " for STARS.DAT and SETUP: " << ShownOnTerminal(foreign) << '\n';
         return current;
     }
     std::string copied;
@@ -121,15 +128,15 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
         if (Holds(user, name)) continue;
         const std::string failure = CopyWhole(installed->packaged / name, user / name);
         if (!failure.empty()) {
-            notices << program << ": cannot copy " << (installed->packaged / name).string() << " to " << user.string()
-                    << ": " << failure << '\n';
+            notices << program << ": cannot copy " << Named(installed->packaged / name) << " to " << Named(user) << ": "
+                    << failure << '\n';
             return current;
         }
         copied += copied.empty() ? name : std::string(" and ") + name;
     }
     if (!copied.empty()) {
-        notices << program << ": no STARS.DAT or SETUP here, so the program works in " << user.string()
-                << ", where it copied " << copied << " from " << installed->packaged.string() << '\n';
+        notices << program << ": no STARS.DAT or SETUP here, so the program works in " << Named(user)
+                << ", where it copied " << copied << " from " << Named(installed->packaged) << '\n';
     }
     return user;
 }
@@ -150,7 +157,7 @@ fs::path EnterWorkingDirectory(const fs::path& dataFromBinary, std::string_view 
     const fs::path chosen = ChooseWorkingDirectory(current, installed, program, notices);
     if (chosen == current) return current;
     if (::chdir(chosen.c_str()) != 0) {
-        notices << program << ": cannot change to " << chosen.string() << ": "
+        notices << program << ": cannot change to " << Named(chosen) << ": "
                 << std::error_code(errno, std::generic_category()).message() << '\n';
         return current;
     }

@@ -9,6 +9,7 @@
 #include "options/places.h"
 #include "setup/normalisers.h"
 #include "text/number_conversions.h"
+#include "text/quoted_bytes.h"
 
 namespace starchart {
 
@@ -16,14 +17,16 @@ namespace {
 
 [[noreturn]] void Refuse(std::string message) { throw StartOptionError{std::move(message)}; }
 
-// A number in plain decimal notation: an optional sign, digits and at most one point.
+// A number in plain decimal notation: an optional sign, digits and at most one point, and
+// finite.
 std::optional<double> ReadDecimal(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (error != std::errc() || stop != end) return std::nullopt;
+    // The conversion reads "nan", "nan(...)" and "inf" too, which no range test refuses.
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -45,7 +48,8 @@ std::optional<double> ReadDegrees(std::string_view text, char positive, char neg
 // The setup counts longitude westward, 0 to 360.
 double WestwardLongitude(double east) { return east > 0 ? 360 - east : -east; }
 
-std::string Quoted(std::string_view value) { return "'" + std::string(value) + "'"; }
+// Shown as every message shows a value, so that no control byte in it reaches the terminal.
+std::string Quoted(std::string_view value) { return QuotedValue(value); }
 
 // "; did you mean A or B?", for a name not found that is near others.
 std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {

@@ -149,6 +149,24 @@ TEST(StartSettings, BadValuesAreRefusedNamingTheOption) {
         {"--lat", with([](StartOptions& o) { o.latitude = ""; })},
         {"--lat", with([](StartOptions& o) { o.latitude = "1e1"; })},
         {"--lat", with([](StartOptions& o) { o.latitude = "nan"; })},
+        // Numbers that are no numbers, which no range holds.
+        {"--lat", with([](StartOptions& o) { o.latitude = "nanS"; })},
+        {"--lat", with([](StartOptions& o) { o.latitude = "infN"; })},
+        {"--lon", with([](StartOptions& o) { o.longitude = "nan"; })},
+        {"--lon", with([](StartOptions& o) { o.longitude = "nan(1)"; })},
+        {"--lon", with([](StartOptions& o) { o.longitude = "-inf"; })},
+        {"--lon", with([](StartOptions& o) { o.longitude = "infinityE"; })},
+        {"--zoom", with([](StartOptions& o) { o.zoom = "nan"; })},
+        {"--zoom", with([](StartOptions& o) { o.zoom = "inf"; })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"nan", "nan"};
+         })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"180", "nan"};
+         })},
+        {"--look", with([](StartOptions& o) {
+             o.look = {"inf", "30"};
+         })},
         {"--lon", with([](StartOptions& o) { o.longitude = "east"; })},
         {"--lon", with([](StartOptions& o) { o.longitude = "181"; })},
         {"--lon", with([](StartOptions& o) { o.longitude = "10N"; })},

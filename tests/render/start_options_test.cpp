@@ -147,11 +147,21 @@ TEST_F(BundledSky, BadValuesEndWithCode2AndOneLineNamingTheOption) {
                                            {"--now --time '2027-01-01 21:00'", "--now"},
                                            {"--find Vega --look 10 10", "--find"},
                                            {"--look 10", "--look"},
-                                           {"--zoom 20", "--zoom '20'"}}) {
+                                           {"--zoom 20", "--zoom '20'"},
+                                           {"--lon nan", "--lon 'nan'"},
+                                           {"--lat nanS", "--lat 'nanS'"},
+                                           {"--zoom inf", "--zoom 'inf'"},
+                                           {"--look 180 nan", "--look '180' 'nan'"},
+                                           // Control bytes neither set the title nor forge a line.
+                                           {"--place \"$(printf 'x\\033]0;pwned\\007')\"", "'x\\x1B]0;pwned\\x07'"},
+                                           {"--place \"$(printf 'Nowhere\\nstarchart-render: wrote chart.png')\"",
+                                            "'Nowhere\\x0Astarchart-render: wrote chart.png'"},
+                                           {"\"$(printf 'stray\\033[2J')\"", "stray\\x1B[2J"}}) {
         const Outcome run = Render(directory, std::string(bad.options) + " --out sky.png");
         EXPECT_EQ(run.exitCode, 2) << bad.options;
         EXPECT_NE(run.err.find(bad.named), std::string::npos) << bad.options << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << bad.options << ": " << run.err;
+        EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << bad.options << ": " << run.err;
         EXPECT_FALSE(fs::exists(directory.path() / "sky.png")) << bad.options;
     }
 }

@@ -79,6 +79,22 @@ class EndingSignalTest(HostileTest):
                     self.assert_ended_by(terminal, number)
                 self.fresh_terminal()
 
+    def test_control_bytes_in_an_option_reach_the_terminal_escaped(self):
+        """A value that would set the terminal's title, or forge a line of its own, is shown
+        with those bytes as \\xNN, on one line."""
+        for value, shown in [("x\x1b]0;pwned\x07", b"'x\\x1B]0;pwned\\x07'"),
+                             ("Nowhere\nstarchart-term: wrote chart.png",
+                              b"'Nowhere\\x0Astarchart-term: wrote chart.png'"),
+                             ("x\u009b2J", b"'x\\xC2\\x9B2J'")]:
+            with self.subTest(value=value):
+                self.fresh_terminal()
+                terminal = self.start(arguments=["--place", value])
+                self.assertEqual(terminal.wait_exit(), 2)
+                self.assertIn(shown, terminal.output)
+                self.assertNotIn(b"\x1b", terminal.output)
+                self.assertNotIn(b"\xc2\x9b", terminal.output)
+                self.assertEqual(terminal.output.rstrip(b"\r\n").count(b"\n"), 0, terminal.output)
+
     def test_a_save_beyond_the_file_size_limit_reports_a_disk_write_error(self):
         setup = os.path.join(self.directory.path, "SETUP")
         with open(setup, "rb") as old:

@@ -22,6 +22,7 @@
 #include "render_options.h"
 #include "render_reports.h"
 #include "setup/setup_file.h"
+#include "text/quoted_bytes.h"
 
 namespace starchart::render {
 namespace {
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const render::ParsedOptions parsed = render::ParseRenderOptions(arguments);
     if (!parsed.error.empty()) {
-        std::cerr << "starchart-render: " << parsed.error << " (see starchart-render --help)\n";
+        std::cerr << "starchart-render: " << ShownOnTerminal(parsed.error) << " (see starchart-render --help)\n";
         return 2;
     }
     if (parsed.options.help) {
@@ -93,23 +94,25 @@ int main(int argc, char** argv) {
     try {
         start = ResolveStartOptions(parsed.options.start);
     } catch (const StartOptionError& refused) {
-        std::cerr << "starchart-render: " << refused.message << " (see starchart-render --help)\n";
+        std::cerr << "starchart-render: " << ShownOnTerminal(refused.message) << " (see starchart-render --help)\n";
         return 2;
     }
     try {
         return render::Render(parsed.options, start);
     } catch (const StartOptionError& refused) {
-        std::cerr << "starchart-render: " << refused.message << '\n';
+        std::cerr << "starchart-render: " << ShownOnTerminal(refused.message) << '\n';
         return 2;
     } catch (const ProgramEnd& end) {
         std::cerr << end.report() << '\n';
-        if (end.fileFailure()) std::cerr << "starchart-render: " << DescribeFileFailure(*end.fileFailure()) << '\n';
+        if (end.fileFailure()) {
+            std::cerr << "starchart-render: " << ShownOnTerminal(DescribeFileFailure(*end.fileFailure())) << '\n';
+        }
         return end.exitCode();
     } catch (const std::bad_alloc&) {
         std::cerr << ComposeRunErrorReport(kHeapOverflowError, code_locations::kHeapOverflow) << '\n';
         return kHeapOverflowError;
     } catch (const std::exception& failure) {
-        std::cerr << "starchart-render: " << failure.what() << '\n';
+        std::cerr << "starchart-render: " << ShownOnTerminal(failure.what()) << '\n';
         return 1;
     }
 }
