@@ -9,8 +9,8 @@
 #include "chart/view_geometry.h"
 #include "options/folded_name.h"
 #include "options/start_settings.h"
-#include "sky/sky_instant.h"
 #include "setup/normalisers.h"
+#include "sky/sky_instant.h"
 #include "text/number_conversions.h"
 
 namespace starchart {
@@ -237,15 +237,16 @@ void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fiel
         if (clock != nullptr) {
             // The setup's fields may hold Greenwich time for a zone they have no label for:
             // the user reads the place's own clock, named.
-            const date::sys_seconds instant =
-                date::sys_days{date::year(FullYear(values.year)) / values.month / values.day} +
-                std::chrono::hours(values.hour + values.zoneHours) + std::chrono::minutes(values.minute);
+            const date::sys_seconds instant = date::sys_days{date::year(FullYear(values.year)) / values.month /
+                                                             values.day} +
+                                              std::chrono::hours(values.hour + values.zoneHours) +
+                                              std::chrono::minutes(values.minute);
             const date::zoned_seconds then(clock, instant);
             message += date::format("%H:%M %Z on %Y-%m-%d", then) + " (" + std::string(clock->name()) + " time)";
             if (minutes) {
                 const date::zoned_seconds rise(clock, instant + std::chrono::minutes(*minutes));
-                const bool nextDay =
-                    date::floor<date::days>(rise.get_local_time()) != date::floor<date::days>(then.get_local_time());
+                const bool nextDay = date::floor<date::days>(rise.get_local_time()) !=
+                                     date::floor<date::days>(then.get_local_time());
                 message += "; it rises at about " + date::format("%H:%M %Z", rise) + (nextDay ? " the next day" : "");
             }
         } else {

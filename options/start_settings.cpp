@@ -103,15 +103,11 @@ std::string TonightLine(const TonightChoice& tonight, const ClockReading& given,
     }
     const std::string degrees = FormatFixed(std::abs(tonight.sunAltitude), 0, 0) + "\u00b0";
     switch (tonight.kind) {
-    case TonightChoice::Kind::Nightfall:
-        line += ", the Sun " + degrees + " down";
-        break;
-    case TonightChoice::Kind::AlreadyDark:
-        line += ", already dark, the Sun " + degrees + " down";
-        break;
-    case TonightChoice::Kind::SunLowest:
-        line += ", the Sun at its lowest, " + degrees + (tonight.sunAltitude < 0 ? " down" : " up");
-        break;
+        case TonightChoice::Kind::Nightfall: line += ", the Sun " + degrees + " down"; break;
+        case TonightChoice::Kind::AlreadyDark: line += ", already dark, the Sun " + degrees + " down"; break;
+        case TonightChoice::Kind::SunLowest:
+            line += ", the Sun at its lowest, " + degrees + (tonight.sunAltitude < 0 ? " down" : " up");
+            break;
     }
     if (ownView) line += northern ? "; looking south" : "; looking north";
     return line + ". M for the menu.";
@@ -153,13 +149,15 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         placeName = search.place->name;
     }
     // Tonight and now are here unless a place is given.
-    const bool here =
-        options.here || ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
+    const bool here = options.here ||
+                      ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
     if (here) {
         const date::time_zone& zone = MachineZone();
         const auto place = PlaceOfZone(zone.name());
         if (!place) {
-            Refuse(std::string(options.here ? "--here" : options.tonight ? "--tonight" : "--now") +
+            Refuse(std::string(options.here      ? "--here"
+                               : options.tonight ? "--tonight"
+                                                 : "--now") +
                    ": this machine's time zone, " + zone.name() +
                    ", has no place; give one (--place Paris, or --lat 48.85 --lon 2.35)");
         }
@@ -210,31 +208,35 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                 Refuse("--tonight: give the place whole (--place Paris, or --lat 48.85 --lon 2.35)");
             }
             const TonightChoice tonight = ChooseTonight(reading.instant, *latitude, *east, zone);
-            settings.notices.push_back(TonightLine(tonight, reading, zone,
-                                                   placeName.empty() ? DegreesText(*latitude, 'N', 'S') + " " +
-                                                                           DegreesText(*east, 'E', 'W')
-                                                                     : placeName,
-                                                   options.look.empty() && !options.find, *latitude >= 0));
+            settings.notices.push_back(
+                TonightLine(tonight, reading, zone,
+                            placeName.empty() ? DegreesText(*latitude, 'N', 'S') + " " + DegreesText(*east, 'E', 'W')
+                                              : placeName,
+                            options.look.empty() && !options.find, *latitude >= 0));
             reading = ReadingIn(tonight.instant, zone);
             if (options.look.empty() && !options.find) {
                 settings.azimuthText = *latitude >= 0 ? "180" : "0";
                 settings.altitudeText = "40";
             }
             if (!options.zoom) settings.zoomText = "0.1";
-            settings.overlays.lines = settings.overlays.labels = settings.overlays.compass =
-                settings.overlays.planets = true;
+            settings.overlays.lines = settings.overlays.labels = settings.overlays.compass = settings.overlays.planets =
+                true;
         } else if (latitude && east) {
             if (const double sun = SunAltitudeAt(reading.instant, *latitude, *east); sun > 0) {
-                const bool morning = zone.to_local(reading.instant) - date::floor<date::days>(zone.to_local(reading.instant)) <
+                const bool morning = zone.to_local(reading.instant) -
+                                         date::floor<date::days>(zone.to_local(reading.instant)) <
                                      std::chrono::hours(12);
-                settings.notices.push_back("The Sun is up, " + FormatFixed(sun, 0, 0) +
-                                           "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
-                                           (morning ? "last night." : "this evening."));
+                settings.notices.push_back(
+                    "The Sun is up, " + FormatFixed(sun, 0, 0) +
+                    "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
+                    (morning ? "last night." : "this evening."));
             }
         }
         const auto texts = SetupClockTexts(reading);
         if (!texts) {
-            Refuse(std::string(options.time ? "--time " + Quoted(*options.time) : options.now ? "--now" : "--tonight") +
+            Refuse(std::string(options.time  ? "--time " + Quoted(*options.time)
+                               : options.now ? "--now"
+                                             : "--tonight") +
                    ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
         }
         settings.dateText = texts->dateText;

@@ -26,7 +26,7 @@ struct StartSettings {
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
-    OverlaySet overlays;  // what the chart starts with; no field
+    OverlaySet overlays;   // what the chart starts with; no field
     bool plot = false;     // the program opens on the chart
     bool noMouse = false;  // the program finds no mouse driver
     // The clock messages give their times in: the place's, or this machine's for a time

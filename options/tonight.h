@@ -14,9 +14,9 @@ inline constexpr double kNightfallAltitude = -18;
 // What --tonight takes for the chart's instant.
 struct TonightChoice {
     enum class Kind {
-        Nightfall,   // the end of astronomical twilight
-        AlreadyDark, // the instant given, the Sun already as low
-        SunLowest,   // the Sun does not get as low that night: the moment it is lowest
+        Nightfall,    // the end of astronomical twilight
+        AlreadyDark,  // the instant given, the Sun already as low
+        SunLowest,    // the Sun does not get as low that night: the moment it is lowest
     };
     Kind kind = Kind::Nightfall;
     date::sys_seconds instant;

@@ -50,8 +50,9 @@ std::optional<ZonePlace> PlaceOfZone(std::string_view zone, const std::filesyste
         const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
         if (second == std::string::npos) continue;
         const std::size_t third = line.find('\t', second + 1);
-        const std::string_view name =
-            std::string_view(line).substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+        const std::string_view name = std::string_view(line).substr(second + 1, third == std::string::npos
+                                                                                    ? std::string::npos
+                                                                                    : third - second - 1);
         if (name != zone) continue;
         const auto coordinates = ReadZoneCoordinates(std::string_view(line).substr(first + 1, second - first - 1));
         if (!coordinates) return std::nullopt;
