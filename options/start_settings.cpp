@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "options/clock_option.h"
@@ -151,7 +153,9 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // Tonight and now are here unless a place is given.
     const bool here = options.here ||
                       ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
-    if (here) {
+    // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
+    std::error_code noTable;
+    if (here && (options.here || options.tonight || std::filesystem::exists(kZoneTable, noTable))) {
         const date::time_zone& zone = MachineZone();
         const auto place = PlaceOfZone(zone.name());
         if (!place) {
