@@ -36,7 +36,7 @@ class PtyTerminal:
         process just before it starts (limits, a directory to change into). spawned: the
         program is started by posix_spawn, as a shell starts it, with no copy of this
         process made first (for measuring what the program alone costs). arguments: the
-        program's own, after its name."""
+        program's command-line options."""
         if spawned and before_start is not None:
             # posix_spawn runs nothing of this process's in the child.
             raise ValueError("a spawned program runs no before_start")
@@ -63,7 +63,7 @@ class PtyTerminal:
                 before_start()
 
         if spawned:
-            self.process = SpawnedProcess(program, directory, os.ttyname(slave), env, arguments)
+            self.process = SpawnedProcess(program, directory, os.ttyname(slave), env)
             return
         self.process = subprocess.Popen([program, *arguments], cwd=directory, stdin=slave, stdout=slave,
                                         stderr=slave, env=env, preexec_fn=become_session_leader,
@@ -191,14 +191,14 @@ class SpawnedProcess:
     """A program started by posix_spawn in a session of its own, whose controlling terminal
     is the terminal it opens first; it has the few calls of subprocess.Popen the terminal uses."""
 
-    def __init__(self, program, directory, terminal, env, arguments=()):
+    def __init__(self, program, directory, terminal, env):
         actions = [(os.POSIX_SPAWN_OPEN, 0, terminal, os.O_RDWR, 0),
                    (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
         # posix_spawn has no directory of its own to start in; the program takes this one's.
         here = os.getcwd()
         os.chdir(directory)
         try:
-            self.pid = os.posix_spawn(program, [program, *arguments], env, file_actions=actions, setsid=True)
+            self.pid = os.posix_spawn(program, [program], env, file_actions=actions, setsid=True)
         finally:
             os.chdir(here)
         self.returncode = None

@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
         std::cout << render::RenderUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "starchart-render " << STARCHART_VERSION << '\n';
+        return 0;
+    }
     StartSettings start;
     try {
         start = ResolveStartOptions(parsed.options.start);
@@ -98,7 +102,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return render::Render(parsed.options, start);
+        const int exitCode = render::Render(parsed.options, start);
+        // Once the chart is drawn: a refusal stays the one line it is.
+        for (const std::string& line : start.notices)
+            std::cerr << "starchart-render: " << ShownOnTerminal(line) << '\n';
+        return exitCode;
     } catch (const StartOptionError& refused) {
         std::cerr << "starchart-render: " << ShownOnTerminal(refused.message) << '\n';
         return 2;
