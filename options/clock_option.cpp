@@ -1,7 +1,12 @@
 #include "options/clock_option.h"
 
+#include <time.h>
+
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "setup/time_zones.h"
 
@@ -12,6 +17,49 @@ namespace {
 using std::chrono::seconds;
 
 std::string Padded(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// Where the system keeps its zone files, by the names the date library knows them.
+constexpr char kZoneDirectory[] = "/usr/share/zoneinfo/";
+
+// The machine's TZ when only the C library reads it, and the zone that stands in for it.
+struct CLibraryZone {
+    std::string tz;
+    const date::time_zone* standIn = nullptr;
+};
+CLibraryZone cLibraryZone;
+
+bool ReadByTheCLibrary(const date::time_zone& zone) {
+    const char* tz = std::getenv("TZ");
+    return &zone == cLibraryZone.standIn && tz != nullptr && cLibraryZone.tz == tz;
+}
+
+// The C library's offset from Greenwich, and daylight saving, at instant under TZ.
+ClockReading CLibraryReadingIn(date::sys_seconds instant) {
+    const std::time_t t = static_cast<std::time_t>(instant.time_since_epoch().count());
+    std::tm local{};
+    ::tzset();
+    if (::localtime_r(&t, &local) == nullptr) return {instant, seconds(0), false};
+    return {instant, seconds(local.tm_gmtoff), local.tm_isdst > 0};
+}
+
+// The moment a clock time names, by the offsets in force: where one offset reads it, that
+// moment; where two do (the clocks go back), the earlier; where none does (the clocks go
+// forward over it), the offset before the change reads it, which gives the same minute after.
+template <typename OffsetAt>
+ClockReading MomentOfClock(date::local_seconds clock, OffsetAt offsetAt) {
+    const date::sys_seconds asIfGreenwich{clock.time_since_epoch()};
+    const seconds before = offsetAt(asIfGreenwich - date::days(1));
+    const seconds after = offsetAt(asIfGreenwich + date::days(1));
+    std::optional<date::sys_seconds> moment;
+    for (const seconds offset : {before, after}) {
+        const date::sys_seconds candidate = asIfGreenwich - offset;
+        if (offsetAt(candidate) == offset && (!moment || candidate < *moment)) moment = candidate;
+    }
+    ClockReading reading;
+    reading.instant = moment ? *moment : asIfGreenwich - before;
+    reading.skipped = !moment;
+    return reading;
+}
 
 }  // namespace
 
@@ -46,19 +94,29 @@ std::optional<TimeText> ReadTimeText(std::string_view text) {
     std::chrono::minutes offset{0};
     date::from_stream(stream, format.c_str(), clock, static_cast<std::string*>(nullptr), &offset);
     if (stream.fail() || stream.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    if (hasOffset) {
+        // The library takes any two digits of each, so "+99:99" would be a shift of 100 hours.
+        const std::string_view digits = std::string_view(normal).substr(normal.size() - 5);
+        const int minutes = (digits[3] - '0') * 10 + (digits[4] - '0');
+        if (minutes > 59 || offset < -std::chrono::hours(12) || offset > std::chrono::hours(14)) return std::nullopt;
+    }
     return TimeText{clock, hasOffset ? std::optional<seconds>(offset) : std::nullopt};
 }
 
 ClockReading ReadingIn(date::sys_seconds instant, const date::time_zone& zone) {
+    if (ReadByTheCLibrary(zone)) return CLibraryReadingIn(instant);
     const date::sys_info info = zone.get_info(instant);
     return {instant, info.offset, info.save != std::chrono::minutes(0)};
 }
 
 ClockReading ReadingOf(const TimeText& time, const date::time_zone& zone) {
     if (!time.offset) {
-        // A clock time skipped or repeated at a change of the zone's clocks is taken as the
-        // earlier moment.
-        return ReadingIn(zone.to_sys(time.clock, date::choose::earliest), zone);
+        const ClockReading moment = MomentOfClock(time.clock, [&zone](date::sys_seconds instant) {
+            return ReadingIn(instant, zone).offset;
+        });
+        ClockReading reading = ReadingIn(moment.instant, zone);
+        reading.skipped = moment.skipped;
+        return reading;
     }
     const date::sys_seconds instant{time.clock.time_since_epoch() - *time.offset};
     ClockReading reading = ReadingIn(instant, zone);
@@ -67,16 +125,29 @@ ClockReading ReadingOf(const TimeText& time, const date::time_zone& zone) {
 }
 
 const date::time_zone& MachineZone() {
-    if (const char* tz = std::getenv("TZ"); tz != nullptr && *tz != '\0') {
-        std::string_view name(tz);
-        if (name.front() == ':') name.remove_prefix(1);
-        try {
-            return *date::locate_zone(name);
-        } catch (const std::runtime_error&) {
-            // A POSIX rule rather than a zone's name: the system's zone then.
-        }
+    const char* tz = std::getenv("TZ");
+    if (tz == nullptr || *tz == '\0') return *date::current_zone();
+    std::string name(tz[0] == ':' ? tz + 1 : tz);
+    if (name.starts_with('/')) {
+        // A zone file's path: by its name in the system's zone directory, links followed.
+        std::error_code error;
+        const std::string file = std::filesystem::weakly_canonical(name, error).string();
+        if (!error && file.starts_with(kZoneDirectory)) name = file.substr(sizeof kZoneDirectory - 1);
     }
-    return *date::current_zone();
+    try {
+        return *date::locate_zone(name);
+    } catch (const std::runtime_error&) {
+        // A POSIX rule, or a file elsewhere: the C library reads it.
+    }
+    const seconds offset = CLibraryReadingIn(date::floor<seconds>(std::chrono::system_clock::now())).offset;
+    const auto hours = offset / std::chrono::hours(1);
+    std::string standIn = "Etc/UTC";
+    if (offset % std::chrono::hours(1) == seconds(0) && hours != 0 && hours >= -12 && hours <= 14) {
+        // The zone names count the other way: Etc/GMT-9 is nine hours ahead of Greenwich.
+        standIn = "Etc/GMT" + std::string(hours > 0 ? "-" : "+") + std::to_string(hours > 0 ? hours : -hours);
+    }
+    cLibraryZone = {tz, date::locate_zone(standIn)};
+    return *cLibraryZone.standIn;
 }
 
 std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {

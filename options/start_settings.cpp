@@ -206,10 +206,19 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             if (!time) time = ReadTimeOfDay(*options.time, zone, now);
             if (!time) {
                 Refuse("--time " + Quoted(*options.time) +
-                       ": give a date and time as YYYY-MM-DD HH:MM[:SS], with +HH:MM, -HH:MM or Z if you like, "
+                       ": give a date and time as YYYY-MM-DD HH:MM[:SS], with an offset from -12:00 to +14:00 or Z "
+                       "if you like, "
                        "or HH:MM for today (--time '2027-03-14 21:30', --time 22:00)");
             }
             reading = ReadingOf(*time, zone);
+            if (reading.skipped) {
+                const auto offset = date::floor<std::chrono::minutes>(reading.offset);
+                const date::local_seconds clock{reading.instant.time_since_epoch() + reading.offset};
+                settings.notices.push_back("--time " + Quoted(*options.time) +
+                                           ": the clocks go forward over that time there; read as " +
+                                           date::format("%H:%M", clock) + " (" + (offset < offset.zero() ? "-" : "+") +
+                                           date::format("%H:%M", date::abs(offset)) + "), the same minute after");
+            }
         }
         if (options.tonight) {
             if (!latitude || !east) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "options/clock_option.h"
+#include "tests/support/scratch_directory.h"
 
 namespace starchart {
 namespace {
@@ -69,6 +71,47 @@ TEST(ClockOption, MomentsBecomeTheSetupsDateTimeAndZone) {
     }
 }
 
+// A clock time a zone skips as its clocks go forward is the same minute after the change, as
+// mktime reads it, and says so; one it repeats as they go back is the earlier moment.
+TEST(ClockOption, SkippedTimesAreTheMinuteAfterAndRepeatedOnesTheEarlier) {
+    const struct {
+        const char* time;
+        const char* zone;
+        const char* timeText;
+        const char* zoneText;
+        bool skipped;
+    } cases[] = {
+        {"2027-03-14 01:59", "America/New_York", "01:59 AM", "EST", false},
+        {"2027-03-14 02:00", "America/New_York", "03:00 AM", "EDT", true},
+        {"2027-03-14 02:30", "America/New_York", "03:30 AM", "EDT", true},
+        {"2027-03-14 02:59", "America/New_York", "03:59 AM", "EDT", true},
+        {"2027-03-14 03:00", "America/New_York", "03:00 AM", "EDT", false},
+        {"2027-03-28 01:30", "Europe/London", "01:30 AM", "GMT", true},  // 02:30 BST is 01:30 Greenwich
+        {"2027-11-07 01:30", "America/New_York", "01:30 AM", "EDT", false},
+        {"2027-11-07 00:59", "America/New_York", "12:59 AM", "EDT", false},
+        {"2027-11-07 02:00", "America/New_York", "02:00 AM", "EST", false},
+    };
+    for (const auto& c : cases) {
+        const ClockReading reading = ReadingOf(*ReadTimeText(c.time), *date::locate_zone(c.zone));
+        const auto texts = SetupClockTexts(reading);
+        ASSERT_TRUE(texts) << c.time;
+        EXPECT_EQ(texts->timeText, c.timeText) << c.time << " in " << c.zone;
+        EXPECT_EQ(texts->zoneText, c.zoneText) << c.time << " in " << c.zone;
+        EXPECT_EQ(reading.skipped, c.skipped) << c.time << " in " << c.zone;
+    }
+}
+
+TEST(ClockOption, OffsetsAreThoseOfClocksOnEarth) {
+    for (const char* text : {"2027-01-01T00:00+14:00", "2027-01-01T00:00-12:00", "2027-01-01T00:00+05:45",
+                             "2027-01-01T00:00-00:00", "2027-01-01T00:00:00-09:30"}) {
+        EXPECT_TRUE(ReadTimeText(text)) << text;
+    }
+    for (const char* text : {"2027-01-01T00:00+99:99", "2027-01-01T00:00+24:00", "2027-01-01T00:00+14:01",
+                             "2027-01-01T00:00-12:01", "2027-01-01T00:00+05:60", "2027-01-01T00:00:00-13:00"}) {
+        EXPECT_FALSE(ReadTimeText(text)) << text;
+    }
+}
+
 TEST(ClockOption, YearsOutsideTheSetupsCenturyAreRefused) {
     for (const char* text : {"1949-12-31 23:59Z", "2050-01-01 00:00Z", "1950-01-01 00:30+01:00"}) {
         const auto time = ReadTimeText(text);
@@ -98,11 +141,65 @@ TEST(ClockOption, TheMachinesZoneComesFromTZ) {
     EXPECT_EQ(MachineZone().name(), "Asia/Tokyo");
     setenv("TZ", ":America/Denver", 1);
     EXPECT_EQ(MachineZone().name(), "America/Denver");
+    setenv("TZ", "/usr/share/zoneinfo/Europe/Paris", 1);
+    EXPECT_EQ(MachineZone().name(), "Europe/Paris");
     if (old) {
         setenv("TZ", saved.c_str(), 1);
     } else {
         unsetenv("TZ");
     }
+}
+
+// Every form of TZ the C library reads: a zone's name, its file's path (with ':' or without,
+// in the system's directory or copied elsewhere) and a POSIX rule, with and without daylight
+// saving and whole hours.
+TEST(ClockOption, EveryFormOfTZReadsTheClockAsTheCLibraryDoes) {
+    testing::ScratchDirectory scratch;
+    std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Tokyo", scratch / "tokyo");
+    const std::string copied = (scratch / "tokyo").string();
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    const struct {
+        std::string tz;
+        const char* time;
+        const char* timeText;
+        const char* zoneText;
+        bool skipped;
+    } cases[] = {
+        {"Asia/Tokyo", "2027-01-10 21:00", "12:00 PM", "GMT", false},
+        {"JST-9", "2027-01-10 21:00", "12:00 PM", "GMT", false},
+        {"/usr/share/zoneinfo/Asia/Tokyo", "2027-01-10 21:00", "12:00 PM", "GMT", false},
+        {":/usr/share/zoneinfo/Asia/Tokyo", "2027-01-10 21:00", "12:00 PM", "GMT", false},
+        {copied, "2027-01-10 21:00", "12:00 PM", "GMT", false},
+        {":" + copied, "2027-01-10 21:00", "12:00 PM", "GMT", false},
+        {"IST-5:30", "2027-01-10 21:00", "03:30 PM", "GMT", false},
+        {"<+0545>-5:45", "2027-01-10 21:00", "03:15 PM", "GMT", false},
+        {"EST5EDT,M3.2.0,M11.1.0", "2027-01-10 21:00", "09:00 PM", "EST", false},
+        {"EST5EDT,M3.2.0,M11.1.0", "2027-07-04 22:00", "10:00 PM", "EDT", false},
+        {"EST5EDT,M3.2.0,M11.1.0", "2027-03-14 02:30", "03:30 AM", "EDT", true},
+        {"EST5EDT,M3.2.0,M11.1.0", "2027-11-07 01:30", "01:30 AM", "EDT", false},
+        {"NZST-12NZDT,M9.5.0,M4.1.0/3", "2027-01-10 21:00", "08:00 AM", "GMT", false},
+    };
+    for (const auto& c : cases) {
+        setenv("TZ", c.tz.c_str(), 1);
+        const ClockReading reading = ReadingOf(*ReadTimeText(c.time), MachineZone());
+        const auto texts = SetupClockTexts(reading);
+        ASSERT_TRUE(texts) << c.tz;
+        EXPECT_EQ(texts->timeText, c.timeText) << c.tz << " " << c.time;
+        EXPECT_EQ(texts->zoneText, c.zoneText) << c.tz << " " << c.time;
+        EXPECT_EQ(reading.skipped, c.skipped) << c.tz << " " << c.time;
+    }
+    // The zone the C library's readings belong to is the machine's only while TZ stays.
+    setenv("TZ", "JST-9", 1);
+    const date::time_zone& standIn = MachineZone();
+    setenv("TZ", "Asia/Tokyo", 1);
+    EXPECT_EQ(ReadingIn(date::sys_days{date::year(2027) / 1 / 10}, standIn).offset, std::chrono::hours(9));
+    if (old) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 }  // namespace

@@ -122,6 +122,22 @@ TEST(StartSettings, APlaceWithoutATimeReadsTheSetupsClockThere) {
     }
 }
 
+// A time the clocks skip is typed as the minute after the change, and the user is told.
+TEST(StartSettings, ASkippedTimeIsTypedAsTheMinuteAfterAndSaid) {
+    StartOptions options;
+    options.place = "New York";
+    options.time = "2027-03-14 02:30";
+    const StartSettings settings = Resolve(options);
+    EXPECT_EQ(settings.timeText, "03:30 AM");
+    EXPECT_EQ(settings.zoneText, "EDT");
+    ASSERT_EQ(settings.notices.size(), 1u);
+    EXPECT_EQ(settings.notices[0],
+              "--time '2027-03-14 02:30': the clocks go forward over that time there; read as 03:30 (-04:00), the "
+              "same minute after");
+    options.time = "2027-03-14 03:30";
+    EXPECT_TRUE(Resolve(options).notices.empty());
+}
+
 TEST(StartSettings, NoOptionTypesNothing) {
     const StartSettings settings = Resolve({});
     EXPECT_FALSE(settings.any());
