@@ -25,6 +25,10 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
     CLI::App app;
     starchart::StartOptions options;
     starchart::AddStartOptions(app, options);
+    // ?help shows the options the address takes, and the program starts as it would without.
+    app.set_help_flag();
+    bool help = false;
+    app.add_flag("--help", help)->disable_flag_override();
     const auto takesSeveral = [&app](std::string_view name) {
         const CLI::Option* option = app.get_option_no_throw("--" + std::string(name));
         return option != nullptr && option->get_items_expected_max() > 1;
@@ -33,6 +37,14 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
     try {
         const std::vector<std::string_view> views(arguments.begin(), arguments.end());
         if (const auto error = starchart::ParseArguments(app, views)) throw starchart::StartOptionError{*error};
+        if (help) {
+            std::vector<starchart::QueryOption> forms;
+            for (const CLI::Option* option : app.get_options()) {
+                if (option->get_name() == "--help") continue;
+                forms.push_back({option->get_name(), option->get_type_size() != 0 ? option->get_type_name() : ""});
+            }
+            std::cerr << starchart::QueryHelp(forms) << '\n';
+        }
         return starchart::ResolveStartOptions(options);
     } catch (const starchart::StartOptionError& refused) {
         std::cerr << "The address's options were not used: " << starchart::ShownOnTerminal(refused.message) << '\n';

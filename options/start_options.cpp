@@ -1,5 +1,7 @@
 #include "options/start_options.h"
 
+#include <algorithm>
+
 #include <CLI/CLI.hpp>
 
 namespace starchart {
@@ -90,8 +92,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                  "example: --no-mouse")
         ->disable_flag_override();
     // An option given twice takes its last value, as a later word on a command line corrects
-    // an earlier one.
-    for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find}) {
+    // an earlier one (--look its last two).
+    for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find, look}) {
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
 }
@@ -119,7 +121,39 @@ std::string OptionsHelp(const CLI::App& app) {
     return text;
 }
 
+namespace {
+
+// An option given without its value, followed by another option (--lat --zoom 2), which
+// CLI11 would take as the value, leaving the other's value unexpected: the message names the
+// option that lacks one.
+std::optional<std::string> MissingValue(const CLI::App& app, const std::vector<std::string_view>& arguments) {
+    const auto optionNamed = [&app](std::string_view argument) -> const CLI::Option* {
+        if (!argument.starts_with("-") || argument.size() < 2) return nullptr;
+        return app.get_option_no_throw(std::string(argument.substr(0, argument.find('='))));
+    };
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        if (arguments[k] == "--") break;
+        const CLI::Option* option = optionNamed(arguments[k]);
+        if (option == nullptr || option->get_items_expected_min() == 0 ||
+            arguments[k].find('=') != std::string_view::npos) {
+            continue;
+        }
+        const auto expected = static_cast<std::size_t>(option->get_items_expected_min());
+        for (std::size_t v = 1; v <= expected && k + v < arguments.size(); ++v) {
+            if (optionNamed(arguments[k + v]) != nullptr) {
+                return option->get_name() + ": its value " + option->get_type_name() + " is missing before " +
+                       std::string(arguments[k + v].substr(0, arguments[k + v].find('=')));
+            }
+        }
+        k += expected;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> ParseArguments(CLI::App& app, const std::vector<std::string_view>& arguments) {
+    if (auto missing = MissingValue(app, arguments)) return missing;
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

@@ -1,5 +1,7 @@
 #include "host/web/page_query.h"
 
+#include <algorithm>
+
 namespace starchart {
 
 namespace {
@@ -60,6 +62,22 @@ std::vector<std::string> QueryArguments(std::string_view query,
         }
     }
     return arguments;
+}
+
+std::string QueryHelp(const std::vector<QueryOption>& options) {
+    std::string help = "The address takes";
+    const char* separator = " ";
+    for (const QueryOption& option : options) {
+        std::string name = option.name.starts_with("--") ? option.name.substr(2) : option.name;
+        if (!option.value.empty()) {
+            std::string value = option.value;
+            std::replace(value.begin(), value.end(), ' ', ',');  // look=180,30
+            name += "=" + value;
+        }
+        help += separator + name;
+        separator = ", ";
+    }
+    return help + ", joined by & after a ? (index.html?place=Paris&now); the README tells each.";
 }
 
 }  // namespace starchart

@@ -15,4 +15,15 @@ namespace starchart {
 std::vector<std::string> QueryArguments(std::string_view query,
                                         const std::function<bool(std::string_view)>& takesSeveral);
 
+// An option as the address gives it: its command-line name ("--lat") and the name of its
+// value ("DEG", "AZ ALT"), empty for a flag.
+struct QueryOption {
+    std::string name;
+    std::string value;
+};
+
+// What ?help shows: every option in the address's form, on one line for the page's status
+// ("The address takes now, time=TIME, ..., look=AZ,ALT: ...").
+std::string QueryHelp(const std::vector<QueryOption>& options);
+
 }  // namespace starchart

@@ -40,5 +40,11 @@ TEST(QueryArguments, EachPairIsAnOptionAndItsValue) {
     }
 }
 
+TEST(QueryHelp, NamesEveryOptionInTheAddresssForm) {
+    EXPECT_EQ(QueryHelp({{"--now", ""}, {"--lat", "DEG"}, {"--look", "AZ ALT"}}),
+              "The address takes now, lat=DEG, look=AZ,ALT, joined by & after a ? (index.html?place=Paris&now); the "
+              "README tells each.");
+}
+
 }  // namespace
 }  // namespace starchart

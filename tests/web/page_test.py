@@ -697,6 +697,23 @@ class AddressTest(PageTest):
         self.assertIn('latitude = 40.0', self.page.screen_text())
         self.assertIn('zoom =  0.5', self.page.screen_text())
 
+    def test_numbers_that_are_no_numbers_are_refused(self):
+        for query in ['?lon=nan', '?zoom=inf', '?look=180,nan', '?lat=nanS']:
+            with self.subTest(query=query):
+                self.page.open(query)
+                self.assertIn('not used', self.page.element('status').text)
+                self.assertIn('longitude =  75.2', self.page.screen_text())
+                self.assertIn('zoom =  0.5', self.page.screen_text())
+
+    def test_help_names_the_options_and_the_program_starts(self):
+        self.page.open('?help&lat=10')
+        status = self.page.element('status').text
+        self.assertIn('The address takes ', status)
+        self.assertIn(' now, time=TIME, lat=DEG, lon=DEG', status)
+        self.assertIn('look=AZ,ALT', status)
+        self.assertNotIn('caught in your main', status)
+        self.assertIn('latitude = 10.0', self.page.screen_text())
+
 
 class FirefoxTest(unittest.TestCase):
     window = (1280, 1024)
