@@ -4,8 +4,6 @@
 
 namespace starchart {
 
-int FullYear(std::int16_t year) { return year >= 50 ? 1900 + year : 2000 + year; }
-
 SkyInstant InstantOfSetup(const ObserverValues& values) {
     double startOfMonth = 0, modifiedJulian = 0;
     // The first of the month, then the days: the setup has already checked the day, and this
