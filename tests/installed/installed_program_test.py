@@ -130,6 +130,58 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertEqual(os.listdir(root_only), [])
         self.assertEqual(os.listdir(self.here), [])
 
+    def launcher(self):
+        """The installed desktop launcher, starting the prefix's starchart-term instead of
+        the window (its path is the one it was configured for)."""
+        installed = os.path.join(self.prefix, "libexec", "starchart", "starchart-desktop")
+        if not os.path.exists(installed):
+            self.skipTest("no desktop launcher (built without the window)")
+        with open(installed) as f:
+            script = f.read()
+        binary = [word for word in script.split() if word.startswith('"/') and word.endswith('starchart"')]
+        self.assertEqual(len(binary), 1, script)
+        launcher = os.path.join(self.scratch, "starchart-desktop")
+        with open(launcher, "w") as f:
+            f.write(script.replace(binary[0], '"%s"' % self.program))
+        os.chmod(launcher, 0o755)
+        return launcher
+
+    def test_the_launcher_on_a_full_disk_leaves_no_cut_catalogue(self):
+        """HOME on a 40 KiB tmpfs, too small for the bundled STARS.DAT."""
+        if os.geteuid() != 0:
+            self.skipTest("only the superuser can mount a tmpfs")
+        launcher = self.launcher()
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=40k", "tmpfs", self.home]).returncode != 0:
+            self.skipTest("no tmpfs can be mounted here")
+        try:
+            terminal = self.start(launcher)
+            self.assertEqual(terminal.wait_exit(), 2)
+            self.assertIn(b"cannot copy", terminal.output)
+            data = os.path.join(self.home, ".local", "share", "starchart")
+            for name in os.listdir(data) if os.path.isdir(data) else []:
+                self.assertEqual(self.read(data, name), self.read(self.packaged, name), name + " was cut")
+        finally:
+            terminal.close()
+            self.terminal = None
+            subprocess.run(["umount", self.home], check=True)
+
+    def test_the_launcher_seeds_the_data_directory_through_the_program(self):
+        launcher = self.launcher()
+        # A relative HOME is no home: nothing to work in, and nothing made where it started.
+        relative = "starchart-relative-home-%d" % os.getpid()
+        os.environ["HOME"] = relative
+        terminal = self.start(launcher)
+        self.assertEqual(terminal.wait_exit(), 2)
+        self.assertEqual(os.listdir(self.here), [])
+        self.assertFalse(os.path.exists(os.path.join("/", relative)))
+        terminal.close()
+        os.environ["HOME"] = self.home
+        self.quit(self.start(launcher))
+        data = os.path.join(self.home, ".local", "share", "starchart")
+        for name in ("STARS.DAT", "SETUP"):
+            self.assertEqual(self.read(data, name), self.read(self.packaged, name))
+        self.assertEqual(os.listdir(self.here), [])
+
     def test_one_program_file_here_keeps_the_current_directory_errors_included(self):
         shutil.copy(os.path.join(self.packaged, "SETUP"), self.here)
         terminal = self.start(self.program)
