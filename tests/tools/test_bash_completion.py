@@ -15,18 +15,19 @@ RENDER = os.environ.get("STARCHART_RENDER")
 
 @unittest.skipUnless(os.path.exists(BASH_COMPLETION) and RENDER, "needs bash-completion and starchart-render")
 class BashCompletion(unittest.TestCase):
-    def complete(self, *words):
-        """COMPREPLY for the command line words, the last one being completed."""
+    def complete(self, *words, here=None):
+        """COMPREPLY for the command line words, the last one being completed, in the
+        directory here (one of its own by default)."""
         with tempfile.TemporaryDirectory() as bin_dir:
             os.symlink(os.path.abspath(RENDER), os.path.join(bin_dir, "starchart-render"))
             os.makedirs(os.path.join(bin_dir, "skies"))
             quoted = " ".join("'" + word + "'" for word in words)
             script = (
                 f"source {BASH_COMPLETION}; source {COMPLETION}; "
-                f"cd {bin_dir}; PATH={bin_dir}:$PATH; "
+                f"cd {here or bin_dir}; PATH={bin_dir}:$PATH; "
                 f"COMP_WORDS=({quoted}); COMP_CWORD={len(words) - 1}; "
                 f"COMP_LINE=\"${{COMP_WORDS[*]}}\"; COMP_POINT=${{#COMP_LINE}}; "
-                "_starchart starchart-render; printf '%s\\n' \"${COMPREPLY[@]}\""
+                f"_starchart '{words[0]}'; printf '%s\\n' \"${{COMPREPLY[@]}}\""
             )
             result = subprocess.run(["bash", "-c", script], capture_output=True, text=True, timeout=60)
             self.assertEqual(result.returncode, 0, result.stderr)
@@ -38,6 +39,18 @@ class BashCompletion(unittest.TestCase):
         for option in ("--now", "--time", "--lat", "--lon", "--look", "--zoom", "--find", "--setup", "--stars",
                        "--check", "--print-setup", "--out", "--tonight", "--here", "--no-mouse"):
             self.assertIn(option, every)
+
+    def test_a_program_of_that_name_in_the_current_directory_is_never_run(self):
+        with tempfile.TemporaryDirectory() as hostile:
+            marker = os.path.join(hostile, "ran")
+            program = os.path.join(hostile, "starchart-render")
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\ntouch %s\necho '  --pwned  run on a TAB'\n" % marker)
+            os.chmod(program, 0o755)
+            every = self.complete("./starchart-render", "--", here=hostile)
+            self.assertFalse(os.path.exists(marker), "completing ran ./starchart-render")
+            self.assertNotIn("--pwned", every)
+            self.assertIn("--place", every)
 
     def test_values_are_left_to_the_user_or_to_the_file_system(self):
         self.assertEqual(self.complete("starchart-render", "--lat", ""), [])
