@@ -3,6 +3,7 @@
 // SETUP from its directory in the browser, which the page fills; the page's address gives
 // the start-up options (index.html?lat=48.85&lon=2.35&now).
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
         return starchart::ResolveStartOptions(options);
     } catch (const starchart::StartOptionError& refused) {
         std::cerr << "The address's options were not used: " << starchart::ShownOnTerminal(refused.message) << '\n';
+        return {};
+    } catch (const std::exception& failure) {
+        // Anything else the options' reading throws (a zone the browser does not know, no
+        // memory) must not end the page before the program starts: it starts without them.
+        std::cerr << "The address's options were not used: " << starchart::ShownOnTerminal(failure.what()) << '\n';
         return {};
     }
 }
