@@ -92,8 +92,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                  "example: --no-mouse")
         ->disable_flag_override();
     // An option given twice takes its last value, as a later word on a command line corrects
-    // an earlier one (--look its last two).
-    for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find, look}) {
+    // an earlier one (--look its last pair: see ParseArguments).
+    for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find}) {
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
 }
@@ -150,10 +150,31 @@ std::optional<std::string> MissingValue(const CLI::App& app, const std::vector<s
     return std::nullopt;
 }
 
+// The arguments without each --look and its pair of values that a later --look replaces:
+// CLI11 would take all the values of every one together, and refuse them as too many.
+std::vector<std::string_view> WithTheLastLook(const std::vector<std::string_view>& arguments) {
+    std::vector<std::size_t> looks;
+    for (std::size_t k = 0; k < arguments.size() && arguments[k] != "--"; ++k) {
+        if (arguments[k] == "--look") looks.push_back(k);
+    }
+    std::vector<std::string_view> kept;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        const bool replaced = looks.size() > 1 && k < looks.back() &&
+                              std::find(looks.begin(), looks.end(), k) != looks.end() && k + 2 < looks.back();
+        if (replaced) {
+            k += 2;
+            continue;
+        }
+        kept.push_back(arguments[k]);
+    }
+    return kept;
+}
+
 }  // namespace
 
-std::optional<std::string> ParseArguments(CLI::App& app, const std::vector<std::string_view>& arguments) {
-    if (auto missing = MissingValue(app, arguments)) return missing;
+std::optional<std::string> ParseArguments(CLI::App& app, const std::vector<std::string_view>& given) {
+    if (auto missing = MissingValue(app, given)) return missing;
+    const std::vector<std::string_view> arguments = WithTheLastLook(given);
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

@@ -1,7 +1,9 @@
 // Any bytes as the arguments of starchart-render, one a line: the render tool's options and
-// the shared start-up options. Parsing never throws; options it takes have their values in
-// range; and what the start-up options type into the setup's fields fits the fields and
-// leaves every one canonical and in range after its normaliser, as the menu would.
+// the shared start-up options; or, when the bytes start with "?", as a web page's address
+// query, which the page turns into the shared options. Parsing never throws; options it
+// takes have their values in range; and what the start-up options type into the setup's
+// fields fits the fields and leaves every one canonical and in range after its normaliser,
+// as the menu would.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "chart/chart_picture.h"
+#include "host/web/page_query.h"
 #include "options/start_settings.h"
 #include "setup/normalisers.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -34,22 +39,11 @@ void CheckTyped(const char* name, const std::optional<std::string>& text) {
     if (text) FUZZ_CHECK(text->size() <= Capacity, std::string(name) + " " + QuotedBytes(*text));
 }
 
-void Check(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string> arguments = Arguments({reinterpret_cast<const char*>(data), size});
-    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    const render::ParsedOptions parsed = render::ParseRenderOptions(views);
-    if (!parsed.error.empty()) {
-        FUZZ_CHECK(parsed.error.find('\n') == std::string::npos, QuotedBytes(parsed.error));
-        return;
-    }
-    const render::RenderOptions& options = parsed.options;
-    FUZZ_CHECK(options.scale >= 1 && options.scale <= kLargestPictureScale, std::to_string(options.scale));
-    FUZZ_CHECK(!options.directory.empty() && !options.picture.empty(), "");
-    FUZZ_CHECK(options.start.look.empty() || options.start.look.size() == 2, std::to_string(options.start.look.size()));
-
+void CheckStartOptions(const StartOptions& start) {
+    FUZZ_CHECK(start.look.empty() || start.look.size() == 2, std::to_string(start.look.size()));
     StartSettings settings;
     try {
-        settings = ResolveStartOptions(options.start);
+        settings = ResolveStartOptions(start);
     } catch (const StartOptionError& refused) {
         FUZZ_CHECK(refused.message.starts_with("--"), QuotedBytes(refused.message));
         FUZZ_CHECK(refused.message.find('\n') == std::string::npos, QuotedBytes(refused.message));
@@ -84,6 +78,44 @@ void Check(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(values.latitude >= -90 && values.latitude <= 90, std::to_string(values.latitude));
     FUZZ_CHECK(values.zoom >= 0.1 && values.zoom <= 10, std::to_string(values.zoom));
     FUZZ_CHECK(values.altitude >= 0 && values.altitude <= 90, std::to_string(values.altitude));
+}
+
+// The page's address, as the page reads it: its query's pairs become the shared options.
+void CheckQuery(std::string_view query) {
+    CLI::App app;
+    StartOptions options;
+    AddStartOptions(app, options);
+    // As the page takes ?help: a flag of its own, not CLI11's.
+    app.set_help_flag();
+    bool help = false;
+    app.add_flag("--help", help)->disable_flag_override();
+    const auto takesSeveral = [&app](std::string_view name) {
+        const CLI::Option* option = app.get_option_no_throw("--" + std::string(name));
+        return option != nullptr && option->get_items_expected_max() > 1;
+    };
+    const std::vector<std::string> arguments = QueryArguments(query, takesSeveral);
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    if (const auto error = ParseArguments(app, views)) {
+        FUZZ_CHECK(error->find('\n') == std::string::npos, QuotedBytes(*error));
+        return;
+    }
+    CheckStartOptions(options);
+}
+
+void Check(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.starts_with('?')) return CheckQuery(bytes);
+    const std::vector<std::string> arguments = Arguments(bytes);
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const render::ParsedOptions parsed = render::ParseRenderOptions(views);
+    if (!parsed.error.empty()) {
+        FUZZ_CHECK(parsed.error.find('\n') == std::string::npos, QuotedBytes(parsed.error));
+        return;
+    }
+    const render::RenderOptions& options = parsed.options;
+    FUZZ_CHECK(options.scale >= 1 && options.scale <= kLargestPictureScale, std::to_string(options.scale));
+    FUZZ_CHECK(!options.directory.empty() && !options.picture.empty(), "");
+    CheckStartOptions(options.start);
 }
 
 }  // namespace

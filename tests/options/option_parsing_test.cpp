@@ -14,12 +14,29 @@ namespace starchart {
 namespace {
 
 TEST(OptionParsing, AnOptionGivenTwiceTakesItsLastValueLookToo) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::vector<std::string> look;
+        std::string message;  // empty: read
+    } cases[] = {
+        {{"--look", "0", "10", "--zoom", "2", "--look", "90", "20", "--zoom", "3"}, {"90", "20"}, ""},
+        {{"--look", "0", "10", "--look", "90", "20", "--look", "180", "30"}, {"180", "30"}, ""},
+        // Only whole pairs are replaced: a third value stays one too many.
+        {{"--look", "0", "10", "20"}, {}, "--look: At Most 2 required but received 3"},
+    };
+    for (const auto& c : cases) {
+        CLI::App app;
+        StartOptions options;
+        AddStartOptions(app, options);
+        EXPECT_EQ(ParseArguments(app, c.arguments).value_or(""), c.message);
+        if (c.message.empty()) {
+            EXPECT_EQ(options.look, c.look);
+        }
+    }
     CLI::App app;
     StartOptions options;
     AddStartOptions(app, options);
-    ASSERT_EQ(ParseArguments(app, {"--look", "0", "10", "--zoom", "2", "--look", "90", "20", "--zoom", "3"}),
-              std::nullopt);
-    EXPECT_EQ(options.look, (std::vector<std::string>{"90", "20"}));
+    ASSERT_EQ(ParseArguments(app, {"--zoom", "2", "--zoom", "3"}), std::nullopt);
     EXPECT_EQ(options.zoom, "3");
 }
 
