@@ -48,7 +48,13 @@ std::string Usage(const std::string& name, const CLI::App& app) {
            "Examples:\n"
            "  " +
            name +
-           " --place Paris --now                 tonight's sky over Paris\n"
+           " --tonight                           tonight's sky here, named, on the chart at once\n"
+           "  " +
+           name +
+           " --tonight --place Paris             tonight's sky over Paris\n"
+           "  " +
+           name +
+           " --place Paris --now                 the sky over Paris now\n"
            "  " +
            name +
            " --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus\n"
