@@ -152,6 +152,10 @@ int main(int argc, char** argv) {
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
     backend.reset();
     tell();
-    if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
+    for (std::size_t begin = 0; begin < notice.size();) {
+        const std::size_t end = std::min(notice.find('\n', begin), notice.size());
+        std::cerr << name << ": " << notice.substr(begin, end - begin) << '\n';
+        begin = end + 1;
+    }
     return exitCode;
 }
