@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.final.mode == first.final.mode && again.final.page == first.final.page &&
                    ScreenText(again.final) == ScreenText(first.final),
                "first:\n" + ScreenText(first.final) + "\nagain:\n" + ScreenText(again.final));
-    FUZZ_CHECK(ReadBytes(directory / "SETUP") == setup, "SETUP was changed to " + QuotedBytes(ReadBytes(directory / "SETUP")));
+    FUZZ_CHECK(ReadBytes(directory / "SETUP") == setup,
+               "SETUP was changed to " + QuotedBytes(ReadBytes(directory / "SETUP")));
     FUZZ_CHECK(ReadBytes(directory / "STARS.DAT") == catalogue, "STARS.DAT was changed");
     return 0;
 }
