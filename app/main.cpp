@@ -95,6 +95,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // What the options were taken to mean: before the screen is taken, and again once it is
+    // given back, since a full-screen terminal hides what was printed before it.
+    for (const std::string& note : start.notes) std::cerr << name << ": " << note << '\n';
+
     // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the program
     // reports it as any other failed write, instead of being killed halfway.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -138,6 +142,9 @@ int main(int argc, char** argv) {
     // The PC had no standard error: this line comes once the screen is given back.
     std::string notice;
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
+    if (exitCode != 2) {
+        for (const std::string& note : start.notes) std::cerr << name << ": " << note << '\n';
+    }
     if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
     return exitCode;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "options/clock_option.h"
+#include "options/folded_name.h"
 #include "options/places.h"
 #include "setup/normalisers.h"
 #include "text/number_conversions.h"
@@ -54,6 +55,29 @@ std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {
     return nearNames.empty() ? question : question + "?";
 }
 
+// The start of a value too long to repeat whole.
+std::string Shortened(std::string_view value) {
+    constexpr std::size_t kShown = 40;
+    if (value.size() <= kShown) return std::string(value);
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
+    return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+}
+
+// What a bare name was taken for, when that is not plain: it names a place under another
+// name, or other places go by it too ("--place 'Portland': Portland, Oregon, United States;
+// other places of that name: --place 'Portland, Maine, United States', ...").
+std::string PlaceNote(std::string_view asked, const PlaceSearch& search) {
+    const bool otherName = FoldedName(asked) != FoldedName(search.place->name);
+    if (!otherName && search.namesakes.empty()) return {};
+    std::string note = "--place " + Quoted(asked) + ": " + PlaceLabel(*search.place);
+    for (std::size_t k = 0; k < search.namesakes.size(); ++k) {
+        note += (k == 0 ? "; other places of that name: --place " : ", --place ") +
+                Quoted(PlaceLabel(search.namesakes[k]));
+    }
+    return note;
+}
+
 }  // namespace
 
 std::string TypedNumber(double value, std::size_t capacity) {
@@ -75,9 +99,17 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     const date::time_zone* placeZone = nullptr;
     if (options.place) {
         const PlaceSearch search = FindPlace(*options.place);
+        if (search.tooLong) {
+            Refuse("--place " + Quoted(Shortened(*options.place)) + ": no place has so long a name (" +
+                   std::to_string(LongestPlaceName()) +
+                   " letters at most, and at most a state and a country after commas) (--place 'Paris, Texas')");
+        }
         if (!search.place) {
             Refuse("--place " + Quoted(*options.place) + ": no such place in the table" +
                    NearNamesQuestion(search.nearNames) + " (--place Paris, --place 'London, Canada')");
+        }
+        if (const std::string note = PlaceNote(*options.place, search); !note.empty()) {
+            settings.notes.push_back(note);
         }
         settings.latitudeText = TypedNumber(search.place->latitude, 4);
         settings.longitudeText = TypedNumber(WestwardLongitude(search.place->longitude), 5);

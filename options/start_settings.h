@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <date/tz.h>
 
@@ -26,6 +27,8 @@ struct StartSettings {
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;  // what the chart starts with; no field
+    // Lines for standard error about what the options were taken to mean, one each.
+    std::vector<std::string> notes;
 
     // Whether any field is set.
     bool any() const {

@@ -47,6 +47,8 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     ObserverValues values;
     LoadSetup(options.setup(), fields, values);
     ApplyStartSettings(start, stars, fields, values);
+    // What the options were taken to mean, once none of them is refused.
+    for (const std::string& note : start.notes) std::cerr << "starchart-render: " << note << '\n';
 
     Machine machine;
     ViewGeometry geometry;
