@@ -32,9 +32,7 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
     try {
         const std::vector<std::string_view> views(arguments.begin(), arguments.end());
         if (const auto error = starchart::ParseArguments(app, views)) throw starchart::StartOptionError{*error};
-        starchart::StartSettings settings = starchart::ResolveStartOptions(options);
-        for (const std::string& note : settings.notes) std::cerr << note << '\n';
-        return settings;
+        return starchart::ResolveStartOptions(options);
     } catch (const starchart::StartOptionError& refused) {
         std::cerr << "The address's options were not used: " << refused.message << '\n';
         return {};
