@@ -6,13 +6,13 @@ Exits with 77 (skipped) when tmux is missing.
 """
 
 import importlib.machinery
-import importlib.util
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 
 PROGRAM = DATA = PANE_TO_PNG = None
@@ -28,8 +28,7 @@ VIEW = ["--zoom", "0.1", "--look", "180", "40"]
 
 def load_pane_reader():
     loader = importlib.machinery.SourceFileLoader("pane_to_png", PANE_TO_PNG)
-    spec = importlib.util.spec_from_loader("pane_to_png", loader)
-    module = importlib.util.module_from_spec(spec)
+    module = types.ModuleType(loader.name)
     loader.exec_module(module)
     return module
 

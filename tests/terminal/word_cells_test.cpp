@@ -274,7 +274,8 @@ TEST(ChartSymbolsWithWords, RealChartsKeepEveryStarAndShowTheWords) {
     ASSERT_GT(video.pageWords.words.size(), 20u);
 
     ChartPictures pictures;
-    for (const auto& [size, shownAtLeast] : {std::pair{TerminalSize{80, 25}, 0.6}, {TerminalSize{160, 50}, 0.9}}) {
+    for (const auto& [size, shownAtLeast] :
+         {std::pair{TerminalSize{80, 25}, 0.6}, {TerminalSize{160, 50}, 0.9}, {TerminalSize{500, 160}, 0.9}}) {
         const ChartArea area = FitChartArea(size, false);
         CellGrid grid(size.columns, size.rows);
         pictures.drawInSymbols(video.page, video.pageWords, area, grid);
