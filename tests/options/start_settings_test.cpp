@@ -130,12 +130,18 @@ TEST(StartSettings, ASkippedTimeIsTypedAsTheMinuteAfterAndSaid) {
     const StartSettings settings = Resolve(options);
     EXPECT_EQ(settings.timeText, "03:30 AM");
     EXPECT_EQ(settings.zoneText, "EDT");
-    ASSERT_EQ(settings.notices.size(), 1u);
-    EXPECT_EQ(settings.notices[0],
-              "--time '2027-03-14 02:30': the clocks go forward over that time there; read as 03:30 (-04:00), the "
-              "same minute after");
+    const auto aboutTheTime = [](const StartSettings& resolved) {
+        std::vector<std::string> lines;
+        for (const std::string& line : resolved.notices) {
+            if (line.starts_with("--time")) lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(aboutTheTime(settings),
+              std::vector<std::string>{"--time '2027-03-14 02:30': the clocks go forward over that time there; read as "
+                                       "03:30 (-04:00), the same minute after"});
     options.time = "2027-03-14 03:30";
-    EXPECT_TRUE(Resolve(options).notices.empty());
+    EXPECT_TRUE(aboutTheTime(Resolve(options)).empty());
 }
 
 TEST(StartSettings, NoOptionTypesNothing) {

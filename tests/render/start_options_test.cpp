@@ -154,8 +154,8 @@ TEST_F(BundledSky, BadValuesEndWithCode2AndOneLineNamingTheOption) {
                                            {"--look 180 nan", "--look '180' 'nan'"},
                                            // Control bytes neither set the title nor forge a line.
                                            {"--place \"$(printf 'x\\033]0;pwned\\007')\"", "'x\\x1B]0;pwned\\x07'"},
-                                           {"--place \"$(printf 'Nowhere\\nstarchart-render: wrote chart.png')\"",
-                                            "'Nowhere\\x0Astarchart-render: wrote chart.png'"},
+                                           {"--place \"$(printf 'Nowhere\\nstarchart-render: wrote a.png')\"",
+                                            "'Nowhere\\x0Astarchart-render: wrote a.png'"},
                                            {"\"$(printf 'stray\\033[2J')\"", "stray\\x1B[2J"},
                                            {"--time 25:00", "--time '25:00'"},
                                            {"--tonight --lat 10", "--tonight"},
