@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/screen_geometry.h"
 #include "host/sdl/screen_image.h"
 #include "machine/machine.h"
+#include "machine/screen_geometry.h"
 
 namespace starchart {
 
