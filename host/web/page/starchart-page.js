@@ -207,7 +207,7 @@ var StarchartPage = (function () {
     ] },
     // The page's own: full screen in and out where a touch screen has no F11.
     { name: 'page', keys: [
-      { id: 'key-full-screen', action: function () { toggleFullScreen(); }, label: '\u26F6', name: 'Full screen' },
+      { id: 'key-full-screen', action: function () { toggleFullScreen(); }, label: 'Full', name: 'Full screen' },
     ] },
   ];
 
