@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         std::cout << render::RenderUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "starchart-render " << STARCHART_VERSION << '\n';
+        return 0;
+    }
     StartSettings start;
     try {
         start = ResolveStartOptions(parsed.options.start);
@@ -97,7 +101,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return render::Render(parsed.options, start);
+        const int exitCode = render::Render(parsed.options, start);
+        // Once the chart is drawn: a refusal stays the one line it is.
+        for (const std::string& line : start.notices) std::cerr << "starchart-render: " << line << '\n';
+        return exitCode;
     } catch (const StartOptionError& refused) {
         std::cerr << "starchart-render: " << refused.message << '\n';
         return 2;
