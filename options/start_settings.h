@@ -8,6 +8,7 @@
 #include "catalogue/star_table.h"
 #include "options/star_finding.h"
 #include "options/start_options.h"
+#include "options/telescope_address.h"
 #include "setup/setup_fields.h"
 
 namespace starchart {
@@ -25,7 +26,8 @@ struct StartSettings {
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
-    OverlaySet overlays;  // what the chart starts with; no field
+    OverlaySet overlays;                        // what the chart starts with; no field
+    std::optional<TelescopeAddress> telescope;  // the INDI server whose mount is followed; no field
 
     // Whether any field is set.
     bool any() const {
