@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <variant>
+
+#include "machine/screen_layer.h"
 
 namespace starchart {
 
@@ -36,6 +39,7 @@ struct VideoMemory {
     std::uint8_t attribute = 0x07;    // the attribute of later output
     bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
     GraphicsPage page{};
+    ScreenLayer layer;  // drawn by the host over the page, never part of it
 
     TextCell& cell(int column, int row) { return cells[(row - 1) * kTextColumns + (column - 1)]; }
     const TextCell& cell(int column, int row) const { return cells[(row - 1) * kTextColumns + (column - 1)]; }
@@ -76,6 +80,25 @@ public:
     // Called once as the program ends, after the last write to the screen. A backend may keep
     // a run-time error readable here before it closes.
     virtual void programEnded(const VideoMemory& /*video*/, int /*exitCode*/, bool /*runError*/) {}
+    // Ends the current wait for input early, with nothing; safe to call from any thread.
+    virtual void wake() {}
+    // Shows a line of the host's own beside the screen for a few seconds, where it can (the
+    // window's title); never on the PC's screen.
+    virtual void tell(const std::string& /*line*/) {}
+};
+
+class Machine;
+
+// What runs beside the program, on the same machine, when a start-up option asks for it (a
+// telescope): it takes the keys the program can never read and keeps the screen's layer up
+// to date. Both are called on the program's own thread, in the machine's waits for input.
+class Companion {
+public:
+    virtual ~Companion() = default;
+    // A key that came in; true when the companion takes it, and the program never sees it.
+    virtual bool takeKey(Machine& machine, const KeyEvent& key) = 0;
+    // After each wait for input, whatever ended it.
+    virtual void refresh(Machine& machine) = 0;
 };
 
 // The emulated PC: video memory, the keyboard buffer, the mouse and the Ctrl-Break flag.
@@ -92,6 +115,8 @@ public:
     std::array<std::uint8_t, 128> lineBuffer{};  // the line editor's buffer, keeps earlier lines
     MouseEvent mouse;                            // the latest mouse state
     bool breakRequested = false;                 // Ctrl-Break seen, acted on at the next key read or write
+
+    Companion* companion = nullptr;  // none unless a start-up option asks for one
 
     Backend* backend() const { return backend_; }
     bool hasPointer() const { return backend_ != nullptr && backend_->hasPointer(); }

@@ -68,8 +68,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     CLI::Option* telescope =
         app.add_option("--telescope", options.telescope,
                        "follow a telescope mount on an INDI server (port 7624 unless given) and show\n"
-                       "where it points; Ctrl+F11 in crosshair mode or on a name screen sends it\n"
-                       "there, Ctrl+F12 stops it\n"
+                       "where it points; Ctrl+Insert in crosshair mode or on a name screen sends it\n"
+                       "there, Ctrl+Delete stops it\n"
                        "example: --telescope localhost, --telescope mount.local:7625")
             ->type_name("HOST[:PORT]");
     // An option given twice takes its last value, as a later word on a command line corrects

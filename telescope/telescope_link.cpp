@@ -96,6 +96,10 @@ public:
         sendNewSwitch(stop);
     }
 
+    void onChange(std::function<void()> wake) override {
+        std::lock_guard lock(wakeMutex_);
+        onChange_ = std::move(wake);
+    }
     int wakeDescriptor() const override { return wake_; }
     void drain() override {
         std::uint64_t count = 0;
@@ -143,6 +147,8 @@ private:
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = write(wake_, &one, sizeof one);
         changed_.notify_all();
+        std::lock_guard lock(wakeMutex_);
+        if (onChange_) onChange_();
     }
 
     // A device that says it is a telescope is connected as soon as its connection switch is
@@ -227,6 +233,8 @@ private:
     PlaceOfDate target_;
     int refinements_ = 0;
     std::set<std::string> connecting_;  // devices this link connected
+    std::mutex wakeMutex_;
+    std::function<void()> onChange_;
 };
 
 }  // namespace

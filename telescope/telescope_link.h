@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ public:
     virtual void abort() = 0;
     virtual SlewState slewState() const = 0;
 
+    // Called on the library's thread after each change, until it is given another (or none).
+    virtual void onChange(std::function<void()> wake) = 0;
     // Readable after each change; drain() empties it.
     virtual int wakeDescriptor() const = 0;
     virtual void drain() = 0;

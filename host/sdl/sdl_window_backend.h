@@ -35,6 +35,8 @@ public:
     // After a run-time error the window stays, showing the report, until a key, a click or
     // a close.
     void programEnded(const VideoMemory& video, int exitCode, bool runError) override;
+    void wake() override;
+    void tell(const std::string& line) override;
 
     // Draws the shown screen into the window and reads back what the renderer drew, at the
     // renderer's output size.
@@ -93,6 +95,8 @@ private:
     std::chrono::steady_clock::time_point lastButtonChange_{};
     std::optional<SDL_Event> heldButton_;  // a button change that comes too soon after the last
     std::chrono::steady_clock::time_point heldUntil_{};
+    Uint32 wakeEvent_ = static_cast<Uint32>(-1);  // SDL's event for wake(), registered once
+    bool woken_ = false;                          // such an event was taken
 };
 
 }  // namespace starchart

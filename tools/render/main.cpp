@@ -54,7 +54,7 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     PlottedTable plotted;
     ChartOverlays overlays(stars, start.overlays);
     DrawChart(machine, stars, values, geometry, plotted, &overlays);
-    std::optional<ReticlePoint> reticle;
+    std::optional<PagePoint> reticle;
     const int telescopeStatus = start.telescope ? UseTelescope(options, start, stars, values, geometry, reticle) : 0;
 
     if (options.printSetup) std::cout << SetupText(fields, values);
@@ -69,7 +69,7 @@ int Render(const RenderOptions& options, const StartSettings& start) {
     }
     if (options.writesPicture()) {
         IndexedPicture picture = ChartPicture(machine.video.page, options.scale);
-        if (reticle) DrawReticle(picture, *reticle);
+        DrawScreenLayer(ScreenLayer{reticle}, picture);
         WriteIndexedPng(options.picture, picture.width, picture.height, picture.indices);
     }
     return telescopeStatus;

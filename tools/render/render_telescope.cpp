@@ -84,7 +84,7 @@ std::string WhyNotThere(const TelescopeLink& link, SlewState end) {
 }  // namespace
 
 int UseTelescope(const RenderOptions& options, const StartSettings& start, const StarTable& stars,
-                 const ObserverValues& values, const ViewGeometry& geometry, std::optional<ReticlePoint>& reticle) {
+                 const ObserverValues& values, const ViewGeometry& geometry, std::optional<PagePoint>& reticle) {
     std::unique_ptr<TelescopeLink> link;
     try {
         link = TelescopeLink::Connect(*start.telescope);

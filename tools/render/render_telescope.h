@@ -16,6 +16,6 @@ namespace starchart::render {
 // used is told on standard error and the chart is drawn without it. Returns the exit status
 // the telescope asks for: 1 when --goto did not get the mount there, else 0.
 int UseTelescope(const RenderOptions& options, const StartSettings& start, const StarTable& stars,
-                 const ObserverValues& values, const ViewGeometry& geometry, std::optional<ReticlePoint>& reticle);
+                 const ObserverValues& values, const ViewGeometry& geometry, std::optional<PagePoint>& reticle);
 
 }  // namespace starchart::render
