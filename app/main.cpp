@@ -50,7 +50,13 @@ std::string Usage(const std::string& name, const CLI::App& app) {
            "Examples:\n"
            "  " +
            name +
-           " --place Paris --now                 tonight's sky over Paris\n"
+           " --tonight                           tonight's sky here, named, on the chart at once\n"
+           "  " +
+           name +
+           " --tonight --place Paris             tonight's sky over Paris\n"
+           "  " +
+           name +
+           " --place Paris --now                 the sky over Paris now\n"
            "  " +
            name +
            " --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus\n"
@@ -100,6 +106,12 @@ int main(int argc, char** argv) {
     // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the program
     // reports it as any other failed write, instead of being killed halfway.
     std::signal(SIGXFSZ, SIG_IGN);
+    // What the options chose, before a backend takes the screen and again once it gives it
+    // back: a terminal's full screen hides what was written before it.
+    const auto tell = [&] {
+        for (const std::string& line : start.notices) std::cerr << name << ": " << line << '\n';
+    };
+    tell();
     // Before a backend takes the screen, so that a notice about the directory stays readable.
     const std::filesystem::path directory = starchart::EnterWorkingDirectory(kPackagedDataFromBinary, name, std::cerr);
     std::unique_ptr<starchart::TelescopeLink> telescope;
@@ -150,11 +162,16 @@ int main(int argc, char** argv) {
     starchart::CompanionMaker companion;
     if (telescope) {
         companion = [&](const starchart::ProgramState& state) -> std::unique_ptr<starchart::Companion> {
-            return std::make_unique<starchart::TelescopeControl>(std::move(telescope), state, *backend,
-                                                                 [&](const std::string& line) { backend->tell(line); });
+            return std::make_unique<starchart::TelescopeControl>(std::move(telescope), state, *backend);
         };
     }
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice, companion);
-    if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
+    backend.reset();
+    tell();
+    for (std::size_t begin = 0; begin < notice.size();) {
+        const std::size_t end = std::min(notice.find('\n', begin), notice.size());
+        std::cerr << name << ": " << notice.substr(begin, end - begin) << '\n';
+        begin = end + 1;
+    }
     return exitCode;
 }

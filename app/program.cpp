@@ -30,6 +30,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
         std::cerr << text << '\n';
     };
     std::string afterwards;
+    for (const std::string& line : start.notices) backend.announce(line);
     try {
         StartUp(machine, *state);
         RunMainLoop(machine, *state);
@@ -39,6 +40,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     } catch (const ProgramEnd& end) {
         if (end.kind() == ProgramEnd::Kind::RunError) {
             report(end.exitCode(), end.report());
+            // FAITHFUL.md, "The missing file's name on standard error".
             if (end.fileFailure()) afterwards = DescribeFileFailure(*end.fileFailure());
         } else {
             exitCode = end.exitCode();
@@ -51,7 +53,12 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     machine.companion = nullptr;
     machine.present();
     backend.programEnded(machine.video, exitCode, runError);
-    if (notice != nullptr) *notice = afterwards;
+    if (notice != nullptr) {
+        // What the settings said once SETUP was loaded, then why the run ended so.
+        std::string lines;
+        for (const std::string& line : state->told) lines += line + '\n';
+        *notice = afterwards.empty() && !lines.empty() ? lines.substr(0, lines.size() - 1) : lines + afterwards;
+    }
     return exitCode;
 }
 

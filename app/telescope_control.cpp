@@ -25,9 +25,8 @@ std::optional<Body> BodyNamed(const std::string& name) {
 
 }  // namespace
 
-TelescopeControl::TelescopeControl(std::unique_ptr<TelescopeLink> link, const ProgramState& state, Backend& backend,
-                                   std::function<void(const std::string&)> tell)
-    : link_(std::move(link)), state_(state), tell_(std::move(tell)) {
+TelescopeControl::TelescopeControl(std::unique_ptr<TelescopeLink> link, const ProgramState& state, Backend& backend)
+    : link_(std::move(link)), state_(state), backend_(backend) {
     link_->onChange([&backend] { backend.wake(); });
 }
 
@@ -38,7 +37,7 @@ bool TelescopeControl::takeKey(Machine& machine, const KeyEvent& key) {
     if (key.scanCode == kStopScanCode) {
         link_->abort();
         goingTo_.clear();
-        tell_("The telescope is stopped.");
+        tell("The telescope is stopped.");
         return true;
     }
     if (key.scanCode == kGoToScanCode) {
@@ -50,11 +49,11 @@ bool TelescopeControl::takeKey(Machine& machine, const KeyEvent& key) {
 
 void TelescopeControl::goToSelection(Machine& machine) {
     if (!link_->connected()) {
-        tell_("The telescope is not connected.");
+        tell("The telescope is not connected.");
         return;
     }
     if (!state_.crosshair.selecting) {
-        tell_("Ctrl+Insert sends the telescope to the star under the crosshairs: press C on the chart first.");
+        tell("Ctrl+Insert sends the telescope to the star under the crosshairs: press C on the chart first.");
         return;
     }
     const Selection selection = SelectionAt(state_.plotted, state_.crosshair.crosshairX, state_.crosshair.crosshairY,
@@ -74,7 +73,7 @@ void TelescopeControl::goToSelection(Machine& machine) {
         const StarRecord& star = state_.stars[state_.plotted.entry(selection.entry).starIndex];
         target = StarTarget(star, StarName(star.code), now);
     } else {
-        tell_("No star is plotted on this chart.");
+        tell("No star is plotted on this chart.");
         return;
     }
     std::string line;
@@ -85,7 +84,7 @@ void TelescopeControl::goToSelection(Machine& machine) {
         goingTo_ = target.name;
         line = "The telescope goes to " + target.name + (target.approximate ? " (its place from STARS.DAT)." : ".");
     }
-    tell_(line);
+    tell(line);
     // The name screen says it under the name.
     if (machine.video.mode == VideoMode::Text) {
         WriteLineEnd(machine);
@@ -100,7 +99,7 @@ void TelescopeControl::refresh(Machine& machine) {
     if (!link_->connected()) {
         if (!toldLost_) {
             toldLost_ = true;
-            tell_("The connection to the telescope was lost; starchart goes on without it.");
+            tell("The connection to the telescope was lost; starchart goes on without it.");
         }
     } else if (const std::optional<PlaceOfDate> pointing = link_->pointing();
                pointing && machine.video.mode == VideoMode::Graphics) {
@@ -108,8 +107,8 @@ void TelescopeControl::refresh(Machine& machine) {
     }
     const SlewState slew = link_->slewState();
     if (slew != lastSlew_ && !goingTo_.empty()) {
-        if (slew == SlewState::Arrived) tell_("The telescope is at " + goingTo_ + ".");
-        if (slew == SlewState::Failed) tell_("The telescope did not get to " + goingTo_ + ".");
+        if (slew == SlewState::Arrived) tell("The telescope is at " + goingTo_ + ".");
+        if (slew == SlewState::Failed) tell("The telescope did not get to " + goingTo_ + ".");
     }
     lastSlew_ = slew;
     if (reticle != machine.video.layer.reticle) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +16,8 @@ namespace starchart {
 // program's keyboard read drops, so it never sees them.
 class TelescopeControl final : public Companion {
 public:
-    // tell shows a line where the user sees it.
-    TelescopeControl(std::unique_ptr<TelescopeLink> link, const ProgramState& state, Backend& backend,
-                     std::function<void(const std::string&)> tell);
+    // What it has to say goes to the backend's announce().
+    TelescopeControl(std::unique_ptr<TelescopeLink> link, const ProgramState& state, Backend& backend);
     ~TelescopeControl() override;
 
     bool takeKey(Machine& machine, const KeyEvent& key) override;
@@ -27,10 +25,11 @@ public:
 
 private:
     void goToSelection(Machine& machine);
+    void tell(const std::string& line) { backend_.announce(line); }
 
     std::unique_ptr<TelescopeLink> link_;
     const ProgramState& state_;
-    std::function<void(const std::string&)> tell_;
+    Backend& backend_;
     bool toldLost_ = false;
     std::string goingTo_;  // the target of the go-to under way
     SlewState lastSlew_ = SlewState::None;

@@ -16,7 +16,8 @@ constexpr std::uint8_t kDownScanCode = 'P';
 constexpr std::uint8_t kLeftScanCode = 'K';
 constexpr std::uint8_t kRightScanCode = 'M';
 
-// The arrow keys stop one pixel short of the edges, where the frame runs.
+// The arrow keys stop one pixel short of the edges, where the frame runs; the mouse is not
+// held at all (FAITHFUL.md, "The clamps").
 constexpr std::int16_t kFirstColumn = 1;
 constexpr std::int16_t kLastColumn = kScreenWidth - 2;
 constexpr std::int16_t kFirstRow = 1;
@@ -83,7 +84,7 @@ void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mous
         explicit Selecting(CrosshairState& s) : state(s) { state.selecting = true; }
         ~Selecting() { state.selecting = false; }
     } selecting(state);
-    auto pageBuffer = std::make_unique<GraphicsPage>();
+    auto pageBuffer = std::make_unique<SavedGraphicsPage>();
     SaveGraphicsPage(machine, *pageBuffer);
     // The click that started crosshair mode must not end it.
     if (withMouse) WaitForMouseButtons(machine, state, 0);

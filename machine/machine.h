@@ -6,7 +6,9 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "machine/screen_layer.h"
 
@@ -30,6 +32,27 @@ struct TextCell {
 // The 320x200 graphics page as palette indices 0-15, row after row from the top left.
 using GraphicsPage = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
+// A word written over the graphics page in an 8x8 font by what draws over a chart, kept
+// beside the page as text: a backend that shows the page too coarsely for the font's
+// pixels (a terminal in block symbols) can write the word in its own letters instead.
+struct PageWord {
+    std::string text;                // printable ASCII, one 8x8 box a character
+    std::int16_t left = 0, top = 0;  // the first box's top-left pixel
+    std::uint8_t colour = 0;         // the pixels it painted are this colour
+    friend bool operator==(const PageWord&, const PageWord&) = default;
+};
+
+// The words over the graphics page and, once a chart has made room for them, the page as it
+// was before the first was written: each pixel's colour, with kMayCover added where a word
+// may hide it (the sky, what was drawn under the stars, the ground) and not where it must
+// not (a star, a body, the frame). Both are emptied with the page.
+struct PageWords {
+    static constexpr std::uint8_t kMayCover = 0x10;
+    std::vector<PageWord> words;
+    std::vector<std::uint8_t> beneath;  // empty, or one byte a pixel of the page
+    friend bool operator==(const PageWords&, const PageWords&) = default;
+};
+
 // Everything a backend shows. The current mode decides which half is on the screen.
 struct VideoMemory {
     VideoMode mode = VideoMode::Text;
@@ -39,7 +62,8 @@ struct VideoMemory {
     std::uint8_t attribute = 0x07;    // the attribute of later output
     bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
     GraphicsPage page{};
-    ScreenLayer layer;  // drawn by the host over the page, never part of it
+    PageWords pageWords;  // words over the page, also painted into it
+    ScreenLayer layer;    // drawn by the host over the page, never part of it
 
     TextCell& cell(int column, int row) { return cells[(row - 1) * kTextColumns + (column - 1)]; }
     const TextCell& cell(int column, int row) const { return cells[(row - 1) * kTextColumns + (column - 1)]; }
@@ -77,14 +101,16 @@ public:
     // The shortest time between two presents while the program polls; a backend that must
     // see every change (the headless one) says 0.
     virtual std::chrono::milliseconds minimumFrameInterval() const { return std::chrono::milliseconds(16); }
+    // A line about what the start-up options chose ("Tonight at Paris: 18:58 ..."), told
+    // as the program starts; it also goes to standard error before and after the run. A
+    // window shows it in its title for a while, a page in its status line; the PC had no
+    // such place, so by default it is not shown.
+    virtual void announce(std::string_view /*line*/) {}
     // Called once as the program ends, after the last write to the screen. A backend may keep
     // a run-time error readable here before it closes.
     virtual void programEnded(const VideoMemory& /*video*/, int /*exitCode*/, bool /*runError*/) {}
     // Ends the current wait for input early, with nothing; safe to call from any thread.
     virtual void wake() {}
-    // Shows a line of the host's own beside the screen for a few seconds, where it can (the
-    // window's title); never on the PC's screen.
-    virtual void tell(const std::string& /*line*/) {}
 };
 
 class Machine;

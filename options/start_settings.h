@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <date/tz.h>
 
@@ -13,26 +14,34 @@
 
 namespace starchart {
 
+// A field's text as a start-up option gives it, to be typed in; none without the option.
+template <std::size_t Capacity>
+using TypedText = std::optional<std::string>;
+
 // What the start-up options set: the texts a user would type into the menu's fields.
-struct StartSettings {
-    std::optional<std::string> latitudeText;
-    std::optional<std::string> longitudeText;
-    std::optional<std::string> dateText;
-    std::optional<std::string> timeText;
-    std::optional<std::string> zoneText;
-    std::optional<std::string> azimuthText;
-    std::optional<std::string> altitudeText;
-    std::optional<std::string> zoomText;
+struct StartSettings : SetupFieldsOf<TypedText> {
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;                        // what the chart starts with; no field
     std::optional<TelescopeAddress> telescope;  // the INDI server whose mount is followed; no field
+    bool plot = false;                          // the program opens on the chart
+    bool noMouse = false;                       // the program finds no mouse driver
+    // The clock messages give their times in: the place's, or this machine's for a time
+    // given without a place; nothing when only SETUP's own clock is known.
+    const date::time_zone* clock = nullptr;
+    // What the options chose that the user should be told (the place taken, tonight's time,
+    // the Sun up), one line each, for standard error and the window's title or page's status.
+    std::vector<std::string> notices;
+    // The options set the time or the place but not both: whether the Sun is up is told once
+    // SETUP gives the rest.
+    bool sunToTell = false;
 
     // Whether any field is set.
     bool any() const {
-        return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
-               zoomText || find || placeClock != nullptr;
+        bool typed = false;
+        ForEachField([&](const SetupField&, const auto& text) { typed = typed || text.has_value(); }, *this);
+        return typed || find || placeClock != nullptr;
     }
 };
 
@@ -48,9 +57,10 @@ StartSettings ResolveStartOptions(const StartOptions& options);
 // Types the texts into the fields after SETUP is loaded, each followed by its field's
 // normaliser, in field order, as the menu does for an edit; a star to find sets the
 // direction from the date, time and place then in the fields. Throws StartOptionError when
-// the star is not in stars or below the horizon.
+// the star is not in stars or below the horizon. Lines to tell that only the setup could give
+// (the Sun up at its moment) are added to notices, when given.
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
-                        ObserverValues& values);
+                        ObserverValues& values, std::vector<std::string>* notices = nullptr);
 
 // The text of a number that a field of capacity characters can hold, with as many decimals
 // as fit (at most three): 48.8566 in four characters is "48.9", -33.87 is "-34".

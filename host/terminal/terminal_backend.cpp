@@ -270,7 +270,7 @@ private:
                 ComposeTooSmallMessage(next);
             }
         } else if (!pictures) {
-            pictures_.drawInSymbols(shownPage(), chartArea(), next);
+            pictures_.drawInSymbols(shownPage(), shownVideo_.pageWords, chartArea(), next);
         }
         RenderCellChanges(gridValid_ ? &shownGrid_ : nullptr, next, frame);
         shownGrid_ = std::move(next);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/screen_geometry.h"
 #include "host/sdl/sdl_window_backend.h"
+#include "machine/screen_geometry.h"
 #include "tests/support/scratch_directory.h"
 
 namespace starchart::testing {
@@ -154,7 +154,7 @@ public:
         window_.present(video);
     }
     void wake() override { window_.wake(); }
-    void tell(const std::string& line) override { window_.tell(line); }
+    void announce(std::string_view line) override { window_.announce(line); }
     std::optional<InputEvent> waitForInput(milliseconds timeout) override {
         const auto now = Clock::now();
         if (done() < steps_.size() && now - lastStep_ >= steps_[next_].after && steps_[next_].ready(shown_)) {

@@ -52,8 +52,8 @@ PagePoint VegaOnChart(const StartSettings& start) {
     return {};
 }
 
-bool TitleHas(SdlWindowBackend& window, const std::string& text) {
-    return std::string(SDL_GetWindowTitle(window.window())).find(text) != std::string::npos;
+bool TitleHas(const SdlWindowBackend& window, const std::string& text) {
+    return window.title().find(text) != std::string::npos;
 }
 
 double Distance(const PagePoint& a, const PagePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -73,8 +73,7 @@ protected:
         user_ = std::make_unique<ScriptedUser>(*window_, std::move(steps));
         ScriptedUser& user = *user_;
         const CompanionMaker companion = [&](const ProgramState& state) -> std::unique_ptr<Companion> {
-            return std::make_unique<TelescopeControl>(std::move(link), state, user,
-                                                      [&user](const std::string& line) { user.tell(line); });
+            return std::make_unique<TelescopeControl>(std::move(link), state, user);
         };
         const int exitCode = RunProgram(user, kData, start, nullptr, companion);
         EXPECT_EQ(user.stalledAt(), "nothing");

@@ -164,10 +164,11 @@ class MountTest(unittest.TestCase):
                 break
         else:
             self.skipTest("none of the stars is down now and up in twelve hours")
-        self.render("--now", *NORTH)  # connects the mount
+        self.render("--now", *NORTH, "--out", os.path.join(self.scratch, "first.png"))  # connects the mount
         before = self.mount()
         stamp = (later.datetime).strftime("%Y-%m-%dT%H:%MZ")
-        run = self.render("--find", name, "--goto", "--time", stamp, *NORTH)
+        run = self.render("--find", name, "--goto", "--time", stamp, *NORTH,
+                          "--out", os.path.join(self.scratch, "chart.png"))
         self.assertEqual(run.returncode, 1)
         self.assertIn(f"{name} is below the horizon now; it rises at about", run.stderr)
         self.assertIn("nothing is sent to the telescope", run.stderr)
@@ -208,8 +209,9 @@ class MountTest(unittest.TestCase):
         picture = os.path.join(self.scratch, "chart.png")
         run = self.render("--now", *NORTH, "--out", picture)
         self.assertEqual(run.returncode, 0)
-        self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
-        self.assertIn(f"--telescope: no INDI server answers at 127.0.0.1:{self.port}", run.stderr)
+        said = [line for line in run.stderr.splitlines() if "--telescope" in line]
+        self.assertEqual(said, [f"starchart-render: --telescope: no INDI server answers at 127.0.0.1:{self.port}; "
+                                "the chart is drawn without it"])
         self.assertTrue(os.path.getsize(picture) > 0)
         run = self.render("--find", "Vega", "--goto", "--now", *NORTH, "--out", picture)
         self.assertEqual(run.returncode, 1)

@@ -13,8 +13,8 @@
 #include "chart/chart.h"
 #include "chart/chart_picture.h"
 #include "file_check.h"
-#include "host/files/file_writer.h"
-#include "host/files/png_writer.h"
+#include "files/file_writer.h"
+#include "files/png_writer.h"
 #include "machine/code_locations.h"
 #include "machine/program_end.h"
 #include "options/start_settings.h"
@@ -40,14 +40,14 @@ int Check(const RenderOptions& options) {
     return stars.findings.empty() && setup.findings.empty() ? 0 : 1;
 }
 
-int Render(const RenderOptions& options, const StartSettings& start) {
+int Render(const RenderOptions& options, const StartSettings& start, std::vector<std::string>& notices) {
     if (options.check) return Check(options);
     // In the program's own order: the catalogue, then the setup.
     const StarTable stars = ReadStarCatalogueFile(options.stars());
     SetupFields fields;
     ObserverValues values;
     LoadSetup(options.setup(), fields, values);
-    ApplyStartSettings(start, stars, fields, values);
+    ApplyStartSettings(start, stars, fields, values, &notices);
 
     Machine machine;
     ViewGeometry geometry;
@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
         std::cout << render::RenderUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "starchart-render " << STARCHART_VERSION << '\n';
+        return 0;
+    }
     StartSettings start;
     try {
         start = ResolveStartOptions(parsed.options.start);
@@ -101,7 +105,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return render::Render(parsed.options, start);
+        std::vector<std::string> notices = start.notices;
+        const int exitCode = render::Render(parsed.options, start, notices);
+        // Once the chart is drawn: a refusal stays the one line it is.
+        for (const std::string& line : notices) std::cerr << "starchart-render: " << line << '\n';
+        return exitCode;
     } catch (const StartOptionError& refused) {
         std::cerr << "starchart-render: " << refused.message << '\n';
         return 2;

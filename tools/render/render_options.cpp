@@ -38,6 +38,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
     app.add_flag("--print-setup", options.printSetup)->disable_flag_override();
     app.add_option("--identify", identify)->expected(2);
     app.add_flag("--help,-h", options.help)->disable_flag_override();
+    app.add_flag("--version", options.version)->disable_flag_override();
     app.add_flag("--goto", options.goTo)->disable_flag_override();
     // As before the shared options came: an option given twice takes its last value.
     for (const char* name :
@@ -130,13 +131,15 @@ Output options:
                     most 120 s) and print where it then points; exit status 1 when it did not
                     get there or the telescope cannot be used
   --help            show this text
+  --version         show the version
 
 The picture is written when --out is given, or when none of --table, --print-setup,
 --identify and --check is; files are written only when asked for, each whole or not at
 all. Options take their value as the next argument or after "=" (--out=sky.png).
 
 Examples:
-  starchart-render --place Paris --now --out tonight.png
+  starchart-render --tonight --place Paris --out tonight.png
+  starchart-render --place Paris --now --out now.png
   starchart-render --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus --zoom 2
   starchart-render --setup ~/sky/SETUP --stars big/STARS.DAT --print-setup --out -
   starchart-render --check

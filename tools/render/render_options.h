@@ -29,6 +29,7 @@ struct RenderOptions {
     bool printSetup = false;
     std::optional<Point> identify;
     bool help = false;
+    bool version = false;
     bool goTo = false;   // --goto: send the telescope to --find's target and wait for it
     StartOptions start;  // what the options set in the setup once it is loaded
 
