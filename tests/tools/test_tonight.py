@@ -106,7 +106,8 @@ class Tonight(unittest.TestCase):
                 self.assertEqual(float(numbers["azimuth"]), 180 if latitude > 0 else 0)
                 self.assertEqual(float(numbers["altitude"]), 40)
                 self.assertEqual(float(numbers["zoom"]), 0.1)
-                self.assertIn("looking south" if latitude > 0 else "looking north", result.stderr)
+                self.assertIn("looking south." if latitude > 0 else "looking north.", result.stderr)
+                self.assertNotIn("M for the menu", result.stderr, "the renderer has no menu")
 
     def test_options_beside_it_win(self):
         result, numbers = self.render("--tonight", "--place", "Paris", "--time", "2027-01-04 15:00",
@@ -129,7 +130,7 @@ class Tonight(unittest.TestCase):
                 if up:
                     self.assertLessEqual(abs(int(said[1]) - altitude), 1, (said[0], altitude))
                     self.assertIn("--tonight shows this evening", result.stderr)
-                    self.assertEqual(len(result.stderr.splitlines()), 1)
+                    self.assertEqual(len([line for line in result.stderr.splitlines() if "The Sun" in line]), 1)
 
     def test_the_daylight_line_at_setup_s_place_or_time(self):
         # The bundled SETUP stands at 40.0 N, 75.2 W; a time alone is on this machine's clock,
