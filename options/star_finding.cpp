@@ -227,18 +227,23 @@ void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fiel
         throw StartOptionError{asked + ": STARS.DAT has no star " + query.codes.front() +
                                " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')"};
     }
-    const StarBearing direction = BearingOf(*star, values);
+    AimAtPoint(*star, asked, code, "--time '2027-03-14 21:30' --find Sirius", fields, values);
+}
+
+void AimAtPoint(const StarRecord& point, const std::string& asked, const std::string& what, const std::string& example,
+                SetupFields& fields, ObserverValues& values) {
+    const StarBearing direction = BearingOf(point, values);
     if (direction.altitude < 0) {
-        std::string message = asked + ": " + code + " is " + FormatFixed(-direction.altitude, 0, 1) +
+        std::string message = asked + ": " + what + " is " + FormatFixed(-direction.altitude, 0, 1) +
                               " degrees below the horizon at " + std::string(fields.timeText.view()) + " " +
                               std::string(fields.zoneText.view()) + " on " + std::string(fields.dateText.view());
-        if (const auto minutes = MinutesUntilRising(*star, values)) {
+        if (const auto minutes = MinutesUntilRising(point, values)) {
             const int rise = values.hour * 60 + values.minute + *minutes;
             message += "; it rises at about " + ClockText(rise) + (rise >= 1440 ? " the next day" : "");
         } else {
             message += " and does not rise that day at latitude " + std::string(fields.latitudeText.view());
         }
-        throw StartOptionError{message + " (--time '2027-03-14 21:30' --find Sirius)"};
+        throw StartOptionError{message + " (" + example + ")"};
     }
     // Typed as the menu takes them: the azimuth's field holds five characters, the
     // altitude's four.

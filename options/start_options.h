@@ -25,7 +25,7 @@ struct StartOptions {
     std::vector<std::string> look;         // azimuth and altitude, or nothing
     std::optional<std::string> zoom;
     std::optional<std::string> find;  // a star's name or code
-    OverlaySet overlays;              // --lines, --labels, --compass, --planets
+    OverlaySet overlays;              // --lines, --labels, --compass, --planets, --deep-sky, --grid
 
     // Whether any option sets a setup field.
     bool any() const { return now || time || latitude || longitude || place || !look.empty() || zoom || find; }

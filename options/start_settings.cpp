@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "options/clock_option.h"
+#include "options/deep_sky_finding.h"
 #include "options/places.h"
 #include "setup/normalisers.h"
 #include "text/number_conversions.h"
@@ -143,10 +144,13 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     }
     if (options.find) {
         settings.find = LookUpStar(*options.find);
-        if (!settings.find) {
-            Refuse("--find " + Quoted(*options.find) + ": no star of that name, code or designation" +
+        if (!settings.find) settings.findDeepSky = LookUpDeepSkyObject(*options.find);
+        // An object the chart shows only with the deep-sky overlay turns it on.
+        if (settings.findDeepSky) settings.overlays.deepSky = true;
+        if (!settings.find && !settings.findDeepSky) {
+            Refuse("--find " + Quoted(*options.find) + ": no star or deep-sky object of that name, code or designation" +
                    NearNamesQuestion(NearStarNames(*options.find)) +
-                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
+                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31)");
         }
     }
     return settings;
@@ -179,6 +183,7 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
     type(settings.timeText, fields.timeText, NormaliseTime);
     type(settings.zoneText, fields.zoneText, NormaliseTimeZone);
     if (settings.find) AimAtStar(*settings.find, stars, fields, values);
+    if (settings.findDeepSky) AimAtDeepSkyObject(*settings.findDeepSky, fields, values);
     type(settings.azimuthText, fields.azimuthText, NormaliseAzimuth);
     type(settings.altitudeText, fields.altitudeText, NormaliseAltitude);
     type(settings.zoomText, fields.zoomText, NormaliseZoom);

@@ -23,6 +23,7 @@ struct StartSettings {
     std::optional<std::string> altitudeText;
     std::optional<std::string> zoomText;
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
+    std::optional<std::size_t> findDeepSky;  // else the deep-sky object, by its index
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;  // what the chart starts with; no field
@@ -30,7 +31,7 @@ struct StartSettings {
     // Whether any field is set.
     bool any() const {
         return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
-               zoomText || find || placeClock != nullptr;
+               zoomText || find || findDeepSky || placeClock != nullptr;
     }
 };
 
