@@ -101,16 +101,27 @@ void DrawOutline(Machine& machine, const LocalAxes& axes, double cx, double cy, 
 
 std::uint8_t DeepSkyColour(DeepSkyKind kind) { return kColours[static_cast<std::size_t>(kind)]; }
 
+std::vector<SkyDirection> DeepSkyDirections(const ViewGeometry& geometry, const std::vector<ApparentPlace>& places,
+                                            double trueSiderealTime) {
+    std::vector<SkyDirection> directions;
+    directions.reserve(places.size());
+    for (const ApparentPlace& place : places) {
+        directions.push_back(
+            {ChartRightAscensionOf(place.rightAscension, geometry, trueSiderealTime), place.declination});
+    }
+    return directions;
+}
+
 std::vector<DrawnDeepSkyObject> DrawDeepSkyObjects(Machine& machine, const ViewGeometry& geometry,
                                                    const StarProjection& projection,
                                                    const std::vector<DeepSkyObject>& objects,
                                                    const std::vector<ApparentPlace>& places, double trueSiderealTime) {
     const PixelBox sky = SkyArea(geometry);
     std::vector<DrawnDeepSkyObject> drawn;
+    const std::vector<SkyDirection> directions = DeepSkyDirections(geometry, places, trueSiderealTime);
     for (std::size_t k = 0; k < objects.size() && k < places.size(); ++k) {
         const DeepSkyObject& object = objects[k];
-        const SkyDirection direction{ChartRightAscensionOf(places[k].rightAscension, geometry, trueSiderealTime),
-                                     places[k].declination};
+        const SkyDirection& direction = directions[k];
         const ScreenPosition at = PlaceOnChart(projection, direction);
         if (!at.inField) continue;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);

@@ -7,6 +7,7 @@
 #include "chart/view_geometry.h"
 #include "machine/machine.h"
 #include "overlays/overlay_drawing.h"
+#include "overlays/sky_points.h"
 #include "sky/deep_sky.h"
 
 namespace starchart {
@@ -20,6 +21,12 @@ struct DrawnDeepSkyObject {
     int x = 0, y = 0;       // truncated screen position
     PixelBox box;
 };
+
+// Where the chart's sky has each object: its apparent place moved by the difference between
+// the chart's sidereal time and the true one, trueSiderealTime, so that it stands at its true
+// altitude and azimuth.
+std::vector<SkyDirection> DeepSkyDirections(const ViewGeometry& geometry, const std::vector<ApparentPlace>& places,
+                                            double trueSiderealTime);
 
 // Draws the objects whose place is in the field and above the horizon, each by the symbol of
 // its kind, at its size where that is larger than the symbol, clipped to the sky; places are
