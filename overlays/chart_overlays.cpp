@@ -22,7 +22,14 @@ const std::vector<PlacedLine>& ChartOverlays::placedLines() {
 void ChartOverlays::drawUnderStars(Machine& machine, const ObserverValues& values, const ViewGeometry& geometry) {
     bodies_.clear();
     deepSky_.clear();
+    gridLabels_.clear();
     objects_.clear();
+    if (set_.grid) {
+        const SkyInstant instant = InstantOfSetup(values);
+        // The observer's longitude counts westward on the chart, eastward for the sky.
+        gridLabels_ = DrawCoordinateGrid(machine, geometry, StarProjection(geometry), instant,
+                                         TrueLocalSiderealTime(instant, -geometry.longitudeRad));
+    }
     if (set_.lines) DrawFigureLines(machine, geometry, StarProjection(geometry), placedLines());
     if (set_.deepSky) {
         const SkyInstant instant = InstantOfSetup(values);
@@ -55,9 +62,11 @@ void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values
 
 void ChartOverlays::drawOverFrame(Machine& machine, const ObserverValues&, const ViewGeometry& geometry,
                                   const PlottedTable& plotted) {
-    if (!set_.compass && !set_.labels) return;
+    if (!set_.compass && !set_.labels && !set_.grid) return;
     const StarProjection projection(geometry);
     LabelLayout layout(SkyArea(geometry));
+    // The grid's labels first, at the edges where their lines leave the sky.
+    if (set_.grid) DrawGridLabels(machine, geometry, gridLabels_, layout);
     if (set_.compass) {
         DrawAltitudeMarks(machine, geometry);
         for (const PixelBox& box : DrawCompassPoints(machine, geometry, projection)) layout.keepClear(box);

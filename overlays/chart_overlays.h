@@ -7,6 +7,7 @@
 #include "chart/chart_hook.h"
 #include "overlays/body_symbols.h"
 #include "overlays/constellation_figures.h"
+#include "overlays/coordinate_grid.h"
 #include "overlays/deep_sky_symbols.h"
 #include "overlays/overlay_set.h"
 
@@ -38,6 +39,7 @@ private:
     std::optional<std::vector<PlacedLine>> placedLines_;
     std::vector<DrawnBody> bodies_;                // on the current chart
     std::vector<DrawnDeepSkyObject> deepSky_;      // on the current chart
+    std::vector<GridLabel> gridLabels_;            // on the current chart
     std::vector<PlottedObject> objects_;           // the bodies and deep-sky objects above the horizon
 };
 

@@ -145,8 +145,4 @@ std::vector<ApparentPlace> ApparentPlaces(const SkyInstant& instant, const std::
     return places;
 }
 
-double TrueLocalSiderealTime(const SkyInstant& instant, double eastLongitude) {
-    return eraAnp(eraGst06a(instant.utc1, instant.utc2, instant.tt1, instant.tt2) + eastLongitude);
-}
-
 }  // namespace starchart

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sky/sky_instant.h"
+#include "sky/true_frame.h"
 
 namespace starchart {
 
@@ -53,8 +54,5 @@ struct ApparentPlace {
 // Where a geocentric observer sees each object at the instant: the J2000 places with
 // aberration, light deflection, precession and nutation.
 std::vector<ApparentPlace> ApparentPlaces(const SkyInstant& instant, const std::vector<DeepSkyObject>& objects);
-
-// The true (apparent) local sidereal time at an east longitude (radians), 0 to 2 pi.
-double TrueLocalSiderealTime(const SkyInstant& instant, double eastLongitude);
 
 }  // namespace starchart
