@@ -525,7 +525,8 @@ var StarchartPage = (function () {
       key.addEventListener('pointerdown', function (event) {
         event.preventDefault();
         if (!running) return;
-        push({ kind: Kind.Key, code: key.dataset.code, key: key.dataset.key || '' });
+        push({ kind: Kind.Key, code: key.dataset.code, key: key.dataset.key || '',
+               modifiers: Number(key.dataset.modifiers || 0) });
       });
     });
     if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) $('keys').hidden = false;
