@@ -26,11 +26,19 @@ private:
 }  // namespace
 
 void RunMainLoop(Machine& machine, ProgramState& state) {
+    // Asked to open on the chart, the first round goes as if "plot stars" were chosen the
+    // moment the menu came up; M gives the menu with it highlighted, as after any chart.
+    bool menuChosen = state.start.plot;
     for (;;) {
         SetTextMode(machine);
         SetTextColours(machine, 6, 0);
-        RunMenu(machine, state.fields, state.values, state.menuSelection, state.mousePresent, state.blankLine,
-                state.directory / "SETUP");
+        if (menuChosen) {
+            state.menuSelection = kPlotStarsItem;
+            menuChosen = false;
+        } else {
+            RunMenu(machine, state.fields, state.values, state.menuSelection, state.mousePresent, state.blankLine,
+                    state.directory / "SETUP");
+        }
         if (state.menuSelection != kPlotStarsItem) break;
         DrawChart(machine, state.stars, state.values, state.geometry, state.plotted, &state.overlays);
         OverlayKeys keys(state);

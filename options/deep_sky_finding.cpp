@@ -11,7 +11,8 @@ std::optional<std::size_t> LookUpDeepSkyObject(std::string_view name) {
     return FindDeepSkyObject(DeepSkyCatalogue(), name);
 }
 
-void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values) {
+void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values,
+                        const date::time_zone* clock) {
     const DeepSkyObject& object = DeepSkyCatalogue().at(index);
     const SkyInstant instant = InstantOfSetup(values);
     const ApparentPlace place = ApparentPlaces(instant, {object}).front();
@@ -23,7 +24,7 @@ void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& 
                                                  TrueLocalSiderealTime(instant, -geometry.longitudeRad));
     point.declination = place.declination;
     AimAtPoint(point, "--find '" + std::string(object.designation) + "'", object.designation,
-               "--time '2027-10-15 22:00' --find M31", fields, values);
+               "--time '2027-10-15 22:00' --find M31", fields, values, clock);
 }
 
 }  // namespace starchart

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include <date/tz.h>
+
 #include "setup/setup_fields.h"
 
 namespace starchart {
@@ -16,6 +18,8 @@ std::optional<std::size_t> LookUpDeepSkyObject(std::string_view name);
 // Turns the view so that the object stands at the chart's centre where the real sky has it
 // at the setup's instant, typing its azimuth and altitude into their fields. Throws
 // StartOptionError when it is below the horizon.
-void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values);
+// clock, when given, is the place's zone, in which a refusal tells the time.
+void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values,
+                        const date::time_zone* clock = nullptr);
 
 }  // namespace starchart

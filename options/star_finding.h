@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <date/tz.h>
+
 #include "catalogue/star_table.h"
 #include "setup/setup_fields.h"
 
@@ -40,13 +42,15 @@ std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValu
 
 // Turns the view so that the star asked for stands at the chart's centre, typing its
 // azimuth and altitude into their fields. Throws StartOptionError when STARS.DAT has no
-// such star or the star is below the horizon.
-void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values);
+// such star or the star is below the horizon; its times are on the clocks of clock, when
+// given, else on the setup's own.
+void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values,
+               const date::time_zone* clock = nullptr);
 
 // Turns the view so that a point of the chart's sky stands at its centre, as AimAtStar does;
 // asked is the option as given ("--find 'M31'"), what the point's name in its refusal and
 // example an option that would work. Throws StartOptionError when it is below the horizon.
 void AimAtPoint(const StarRecord& point, const std::string& asked, const std::string& what, const std::string& example,
-                SetupFields& fields, ObserverValues& values);
+                SetupFields& fields, ObserverValues& values, const date::time_zone* clock = nullptr);
 
 }  // namespace starchart

@@ -63,7 +63,9 @@ TEST(DeepSkyTable, TheBundledTableHasEveryMessierObjectAndEveryKind) {
     std::set<std::string> messier;
     std::set<DeepSkyKind> kinds;
     for (const DeepSkyObject& object : objects) {
-        if (object.designation.starts_with("M")) EXPECT_TRUE(messier.insert(object.designation).second);
+        if (object.designation.starts_with("M")) {
+            EXPECT_TRUE(messier.insert(object.designation).second);
+        }
         kinds.insert(object.kind);
     }
     EXPECT_EQ(messier.size(), 110u);
