@@ -11,8 +11,7 @@ std::optional<std::size_t> LookUpDeepSkyObject(std::string_view name) {
     return FindDeepSkyObject(DeepSkyCatalogue(), name);
 }
 
-void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values,
-                        const date::time_zone* clock) {
+void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values, const date::time_zone* clock) {
     const DeepSkyObject& object = DeepSkyCatalogue().at(index);
     const SkyInstant instant = InstantOfSetup(values);
     const ApparentPlace place = ApparentPlaces(instant, {object}).front();

@@ -272,7 +272,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         // An object the chart shows only with the deep-sky overlay turns it on.
         if (settings.findDeepSky) settings.overlays.deepSky = true;
         if (!settings.find && !settings.findDeepSky) {
-            Refuse("--find " + Quoted(*options.find) + ": no star or deep-sky object of that name, code or designation" +
+            Refuse("--find " + Quoted(*options.find) +
+                   ": no star or deep-sky object of that name, code or designation" +
                    NearNamesQuestion(NearStarNames(*options.find)) +
                    " (--find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31)");
         }

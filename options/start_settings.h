@@ -23,7 +23,7 @@ struct StartSettings {
     std::optional<std::string> azimuthText;
     std::optional<std::string> altitudeText;
     std::optional<std::string> zoomText;
-    std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
+    std::optional<StarQuery> find;           // the star the view turns to, once the rest is typed in
     std::optional<std::size_t> findDeepSky;  // else the deep-sky object, by its index
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;

@@ -37,10 +37,10 @@ private:
     const StarTable& stars_;
     OverlaySet set_;
     std::optional<std::vector<PlacedLine>> placedLines_;
-    std::vector<DrawnBody> bodies_;                // on the current chart
-    std::vector<DrawnDeepSkyObject> deepSky_;      // on the current chart
-    std::vector<GridLabel> gridLabels_;            // on the current chart
-    std::vector<PlottedObject> objects_;           // the bodies and deep-sky objects above the horizon
+    std::vector<DrawnBody> bodies_;            // on the current chart
+    std::vector<DrawnDeepSkyObject> deepSky_;  // on the current chart
+    std::vector<GridLabel> gridLabels_;        // on the current chart
+    std::vector<PlottedObject> objects_;       // the bodies and deep-sky objects above the horizon
 };
 
 }  // namespace starchart

@@ -182,7 +182,11 @@ std::vector<GridLabel> DrawCoordinateGrid(Machine& machine, const ViewGeometry& 
                           r = ra;
                           d = t;
                       },
-                      -std::numbers::pi / 2, std::numbers::pi / 2, kGridColour, RightAscensionLabel(minutes), false};
+                      -std::numbers::pi / 2,
+                      std::numbers::pi / 2,
+                      kGridColour,
+                      RightAscensionLabel(minutes),
+                      false};
         drawer.draw(line, labels);
     }
     // Circles of declination, the equator apart.
@@ -195,14 +199,21 @@ std::vector<GridLabel> DrawCoordinateGrid(Machine& machine, const ViewGeometry& 
                           r = t;
                           d = dec;
                       },
-                      0.0, 2 * std::numbers::pi, k == 0 ? kEquatorColour : kGridColour, DeclinationLabel(degrees),
+                      0.0,
+                      2 * std::numbers::pi,
+                      k == 0 ? kEquatorColour : kGridColour,
+                      DeclinationLabel(degrees),
                       true};
         drawer.draw(line, labels);
     }
     // The ecliptic of date.
     const double obliquity = TrueObliquity(instant);
-    GridLine ecliptic{[obliquity](double t, double& r, double& d) { EclipticPointOfDate(t, obliquity, r, d); }, 0.0,
-                      2 * std::numbers::pi, kEclipticColour, "", false};
+    GridLine ecliptic{[obliquity](double t, double& r, double& d) { EclipticPointOfDate(t, obliquity, r, d); },
+                      0.0,
+                      2 * std::numbers::pi,
+                      kEclipticColour,
+                      "",
+                      false};
     drawer.draw(ecliptic, labels);
     return labels;
 }

@@ -25,7 +25,7 @@ constexpr Symbol kNebulaSymbol{0b1111111, 0b1000001, 0b1000001, 0b1000001,
                                0b1000001, 0b1000001, 0b1111111};  // a square
 constexpr Symbol kPlanetarySymbol{0b0001000, 0b0011100, 0b0100010, 0b1100011,
                                   0b0100010, 0b0011100, 0b0001000};  // a circle with four ticks
-constexpr int kSymbolReach = 3;  // pixels from the centre to the symbol's edge
+constexpr int kSymbolReach = 3;                                      // pixels from the centre to the symbol's edge
 // A galaxy smaller than this is drawn as an ellipse of these half axes, in pixels.
 constexpr double kSmallestMajor = 3.0;
 constexpr double kSmallestMinor = 1.5;
@@ -54,14 +54,14 @@ struct LocalAxes {
     double northX = 0, northY = 0, eastX = 0, eastY = 0;
 };
 
-bool AxesAt(const StarProjection& projection, const SkyDirection& at, const ScreenPosition& centre,
-            LocalAxes& axes) {
+bool AxesAt(const StarProjection& projection, const SkyDirection& at, const ScreenPosition& centre, LocalAxes& axes) {
     constexpr double kStep = 1e-4;
     const double cosDeclination = std::cos(at.declination);
     if (cosDeclination < 1e-6) return false;
     for (const double step : {kStep, -kStep}) {
         const ScreenPosition north = PlaceOnChart(projection, {at.rightAscension, at.declination + step});
-        const ScreenPosition east = PlaceOnChart(projection, {at.rightAscension + step / cosDeclination, at.declination});
+        const ScreenPosition east = PlaceOnChart(projection,
+                                                 {at.rightAscension + step / cosDeclination, at.declination});
         if (!north.inField || !east.inField) continue;
         axes = {(north.x - centre.x) / step, (north.y - centre.y) / step, (east.x - centre.x) / step,
                 (east.y - centre.y) / step};
@@ -78,8 +78,7 @@ void DrawOutline(Machine& machine, const LocalAxes& axes, double cx, double cy, 
     const double ca = std::cos(angle), sa = std::sin(angle);
     // The major axis's and the minor axis's directions on the screen.
     const double mx = (ca * axes.northX + sa * axes.eastX) * major, my = (ca * axes.northY + sa * axes.eastY) * major;
-    const double nx = (-sa * axes.northX + ca * axes.eastX) * minor,
-                 ny = (-sa * axes.northY + ca * axes.eastY) * minor;
+    const double nx = (-sa * axes.northX + ca * axes.eastX) * minor, ny = (-sa * axes.northY + ca * axes.eastY) * minor;
     const double perimeter = 2 * std::numbers::pi * std::max(std::hypot(mx, my), std::hypot(nx, ny));
     const int points = std::clamp(static_cast<int>(perimeter), 12, 4096);
     int previousX = 0, previousY = 0;

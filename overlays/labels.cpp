@@ -50,7 +50,8 @@ bool LabelLayout::place(int width, int height, const std::vector<std::pair<int, 
 
 void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
                 const StarTable& stars, const PlottedTable& plotted, const std::vector<DrawnBody>& bodies,
-                const std::vector<NamedBox>& others, const ConstellationFigures& figures, const std::vector<PlacedLine>& lines, LabelLayout& layout) {
+                const std::vector<NamedBox>& others, const ConstellationFigures& figures,
+                const std::vector<PlacedLine>& lines, LabelLayout& layout) {
     const PixelBox sky = SkyArea(geometry);
     // Every named thing first keeps its own place clear, so that no label covers another's
     // star or body.

@@ -48,6 +48,7 @@ struct NamedBox {
 // it, else its three letters) at the middle of its figure's ends that are on the chart.
 void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
                 const StarTable& stars, const PlottedTable& plotted, const std::vector<DrawnBody>& bodies,
-                const std::vector<NamedBox>& others, const ConstellationFigures& figures, const std::vector<PlacedLine>& lines, LabelLayout& layout);
+                const std::vector<NamedBox>& others, const ConstellationFigures& figures,
+                const std::vector<PlacedLine>& lines, LabelLayout& layout);
 
 }  // namespace starchart

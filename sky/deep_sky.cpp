@@ -65,7 +65,8 @@ std::vector<DeepSkyObject> ReadDeepSkyTable(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         const std::vector<std::string_view> fields = Split(line, '\t');
         auto refuse = [&] {
-            throw std::invalid_argument("deep-sky table, line " + std::to_string(lineNumber) + ": not of the form "
+            throw std::invalid_argument("deep-sky table, line " + std::to_string(lineNumber) +
+                                        ": not of the form "
                                         "designation, other, kind, ra, dec, magnitude, major, minor, angle, names");
         };
         if (fields.size() != 10 || fields[0].empty()) refuse();
@@ -99,8 +100,8 @@ std::vector<DeepSkyObject> ReadDeepSkyTable(std::string_view text) {
 }
 
 const std::vector<DeepSkyObject>& DeepSkyCatalogue() {
-    static const std::vector<DeepSkyObject> objects =
-        ReadDeepSkyTable(std::string_view(kDeepSkyTable, kDeepSkyTable_size));
+    static const std::vector<DeepSkyObject> objects = ReadDeepSkyTable(
+        std::string_view(kDeepSkyTable, kDeepSkyTable_size));
     return objects;
 }
 
@@ -117,7 +118,8 @@ std::optional<std::size_t> FindDeepSkyObject(const std::vector<DeepSkyObject>& o
         folded = "m" + folded.substr(7);
     }
     for (std::size_t k = 0; k < objects.size(); ++k) {
-        if (Folded(objects[k].designation) == folded || (!objects[k].other.empty() && Folded(objects[k].other) == folded))
+        if (Folded(objects[k].designation) == folded ||
+            (!objects[k].other.empty() && Folded(objects[k].other) == folded))
             return k;
     }
     for (std::size_t k = 0; k < objects.size(); ++k) {

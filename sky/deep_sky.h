@@ -24,9 +24,9 @@ struct DeepSkyObject {
     double declination = 0;
     double magnitude = 0;
     bool hasMagnitude = false;
-    double majorAxis = 0;  // arcminutes, 0 where not given
-    double minorAxis = 0;  // arcminutes, 0 where not given (round)
-    double angle = 0;      // of the major axis from north through east, radians
+    double majorAxis = 0;            // arcminutes, 0 where not given
+    double minorAxis = 0;            // arcminutes, 0 where not given (round)
+    double angle = 0;                // of the major axis from north through east, radians
     std::vector<std::string> names;  // common names, the usual first
 };
 

@@ -40,9 +40,8 @@ TEST(Overlays, NoneAskedForDrawsTheChartAsWithoutThem) {
 TEST(Overlays, NoOverlayChangesWhichStarsAreDrawnOrTheirOrder) {
     for (const ObserverValues& values : {kOrion, Values(100, 10, 0.3), Values(251.4, 42.9, 3)}) {
         const DrawnChart plain = Draw(values, {}, false);
-        for (bool OverlaySet::*which :
-             {&OverlaySet::lines, &OverlaySet::labels, &OverlaySet::compass, &OverlaySet::planets,
-              &OverlaySet::deepSky, &OverlaySet::grid}) {
+        for (bool OverlaySet::*which : {&OverlaySet::lines, &OverlaySet::labels, &OverlaySet::compass,
+                                        &OverlaySet::planets, &OverlaySet::deepSky, &OverlaySet::grid}) {
             ExpectSameStars(plain, Draw(values, Only(which)));
         }
         ExpectSameStars(plain, Draw(values, kAll));

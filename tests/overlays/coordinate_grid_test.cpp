@@ -59,7 +59,7 @@ TEST(CoordinateGrid, LinesCloseUpAtHighZoomAndSpreadTowardThePoles) {
         double zoom, declinationDegrees;
         double rightAscension, declination;
     } cases[] = {
-        {0.1, 0, 15, 10}, {0.5, 0, 15, 10}, {1, 0, 7.5, 5}, {2, 0, 2.5, 2},
+        {0.1, 0, 15, 10},  {0.5, 0, 15, 10},    {1, 0, 7.5, 5}, {2, 0, 2.5, 2},
         {10, 0, 0.5, 0.5}, {10, 89.5, 15, 0.5}, {1, 60, 15, 5},
     };
     for (const auto& c : cases) {

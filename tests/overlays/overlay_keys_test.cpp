@@ -51,9 +51,14 @@ TEST(OverlayKeys, EachFunctionKeyTurnsItsOverlayOnAndOffAndTypedCharactersDoNoth
         const char* capture;
         OverlaySet set;
     } cases[] = {
-        {"lines", {true, false, false, false}},   {"lines and labels", {true, true, false, false}}, {"none again", {}},
-        {"compass", {false, false, true, false}}, {"planets", {false, false, false, true}},         {"typed", {}},
-        {"deep sky", Only(&OverlaySet::deepSky)}, {"grid", Only(&OverlaySet::grid)},
+        {"lines", {true, false, false, false}},
+        {"lines and labels", {true, true, false, false}},
+        {"none again", {}},
+        {"compass", {false, false, true, false}},
+        {"planets", {false, false, false, true}},
+        {"typed", {}},
+        {"deep sky", Only(&OverlaySet::deepSky)},
+        {"grid", Only(&OverlaySet::grid)},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(backend.capture(c.capture).page == Draw(kJupiterValues, c.set).page) << c.capture;

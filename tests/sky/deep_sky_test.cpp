@@ -39,14 +39,14 @@ TEST(DeepSkyTable, ALineGivesEveryFieldAndEmptyOnesAreLeftUnset) {
 
 TEST(DeepSkyTable, ALineNotOfItsFormIsRefusedByNumber) {
     const char* const bad[] = {
-        "M1\tNGC 1952\tN\t83.6\t22.0\t8.4\t8\t4\t",            // a field short
-        "M1\tNGC 1952\tX\t83.6\t22.0\t8.4\t8\t4\t\t",          // no such kind
-        "M1\tNGC 1952\tN\t360\t22.0\t8.4\t8\t4\t\t",           // right ascension out of range
-        "M1\tNGC 1952\tN\t83.6\t-90.5\t8.4\t8\t4\t\t",         // declination out of range
-        "M1\tNGC 1952\tN\t83.6\t22.0\teight\t8\t4\t\t",        // magnitude no number
-        "M1\tNGC 1952\tN\t83.6\t22.0\t8.4\t-8\t4\t\t",         // negative size
-        "\tNGC 1952\tN\t83.6\t22.0\t8.4\t8\t4\t\t",            // no designation
-        "M1\tNGC 1952\tN\t83.6x\t22.0\t8.4\t8\t4\t\t",         // trailing characters
+        "M1\tNGC 1952\tN\t83.6\t22.0\t8.4\t8\t4\t",      // a field short
+        "M1\tNGC 1952\tX\t83.6\t22.0\t8.4\t8\t4\t\t",    // no such kind
+        "M1\tNGC 1952\tN\t360\t22.0\t8.4\t8\t4\t\t",     // right ascension out of range
+        "M1\tNGC 1952\tN\t83.6\t-90.5\t8.4\t8\t4\t\t",   // declination out of range
+        "M1\tNGC 1952\tN\t83.6\t22.0\teight\t8\t4\t\t",  // magnitude no number
+        "M1\tNGC 1952\tN\t83.6\t22.0\t8.4\t-8\t4\t\t",   // negative size
+        "\tNGC 1952\tN\t83.6\t22.0\t8.4\t8\t4\t\t",      // no designation
+        "M1\tNGC 1952\tN\t83.6x\t22.0\t8.4\t8\t4\t\t",   // trailing characters
     };
     for (const char* line : bad) {
         try {

@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     const StarProjection projection(geometry);
     const SkyInstant instant = InstantOfSetup(values);
     const std::vector<DeepSkyObject>& objects = DeepSkyCatalogue();
-    const std::vector<SkyDirection> directions =
-        DeepSkyDirections(geometry, ApparentPlaces(instant, objects), TrueLocalSiderealTime(instant, -geometry.longitudeRad));
+    const std::vector<SkyDirection> directions = DeepSkyDirections(geometry, ApparentPlaces(instant, objects),
+                                                                   TrueLocalSiderealTime(instant,
+                                                                                         -geometry.longitudeRad));
     for (std::size_t k = 0; k < objects.size(); ++k) {
         const ScreenPosition at = PlaceOnChart(projection, directions[k]);
         if (at.inField) std::printf("%s\t%.4f\t%.4f\n", objects[k].designation.c_str(), at.x, at.y);
