@@ -38,6 +38,8 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::F6, {}, KeyScreen::ChartView, "constellation and star names on or off"},
     {PcKey::F7, {}, KeyScreen::ChartView, "compass on or off"},
     {PcKey::F8, {}, KeyScreen::ChartView, "Sun, Moon and planets on or off"},
+    {PcKey::F10, {}, KeyScreen::ChartView, "deep-sky objects on or off"},
+    {PcKey::G, {.alt = true}, KeyScreen::ChartView, "coordinate grid on or off"},
 };
 
 }  // namespace starchart
