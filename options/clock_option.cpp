@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "setup/setup_fields.h"
 #include "setup/time_zones.h"
 
 namespace starchart {
@@ -97,7 +98,7 @@ std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {
     const date::local_days day = date::floor<date::days>(clock);
     const date::year_month_day ymd{day};
     const int year = static_cast<int>(ymd.year());
-    if (year < 1950 || year > 2049) return std::nullopt;
+    if (year < kFirstSetupYear || year > kLastSetupYear) return std::nullopt;
     const date::hh_mm_ss<seconds> time{clock - day};
     const unsigned hour = static_cast<unsigned>(time.hours().count());
     const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;

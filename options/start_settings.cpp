@@ -14,6 +14,8 @@
 #include "options/tonight.h"
 #include "options/zone_place.h"
 #include "setup/normalisers.h"
+#include "sky/sky_instant.h"
+#include "sky/solar_system.h"
 #include "text/number_conversions.h"
 
 namespace starchart {
@@ -60,6 +62,26 @@ std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {
     return nearNames.empty() ? question : question + "?";
 }
 
+// Types a text into a field as the menu does for an edit: the text, then at once the field's
+// normaliser.
+template <typename Field>
+void TypeIn(const std::string& text, Field& field, void (*normalise)(SetupFields&, ObserverValues&),
+            SetupFields& fields, ObserverValues& values) {
+    field = text;
+    normalise(fields, values);
+}
+
+// Types in the setup's own date and clock time, read as the clock at the place.
+void TypeSetupClockAt(const date::time_zone& place, SetupFields& fields, ObserverValues& values) {
+    const date::local_seconds clock = date::local_days{date::year(FullYear(values.year)) / values.month / values.day} +
+                                      std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
+    if (const auto texts = SetupClockTexts(ReadingOf(TimeText{clock, std::nullopt}, place))) {
+        TypeIn(texts->dateText, fields.dateText, NormaliseDate, fields, values);
+        TypeIn(texts->timeText, fields.timeText, NormaliseTime, fields, values);
+        TypeIn(texts->zoneText, fields.zoneText, NormaliseTimeZone, fields, values);
+    }
+}
+
 // "48.87 N": degrees to two decimals and the hemisphere's letter.
 std::string DegreesText(double degrees, char positive, char negative) {
     return FormatFixed(std::abs(degrees), 0, 2) + " " + (degrees < 0 ? negative : positive);
@@ -71,6 +93,13 @@ std::string ZoneCity(std::string_view zone) {
     std::string city(zone.substr(zone.rfind('/') + 1));
     std::replace(city.begin(), city.end(), '_', ' ');
     return city;
+}
+
+// Said when the Sun is up at the chart's moment: the chart is the night sky all the same.
+std::string DaylightLine(double sunAltitude, bool morning) {
+    return "The Sun is up, " + FormatFixed(sunAltitude, 0, 0) +
+           "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
+           (morning ? "last night." : "this evening.");
 }
 
 // "HH:MM" or "HH:MM:SS": that time today on the clocks of zone.
@@ -156,7 +185,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                       ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
     // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
     std::error_code noTable;
-    if (here && (options.here || options.tonight || std::filesystem::exists(kZoneTable, noTable))) {
+    const bool tableThere = std::filesystem::exists(kZoneTable, noTable);
+    if (here && (options.here || options.tonight || tableThere)) {
         const date::time_zone& zone = MachineZone();
         const auto place = PlaceOfZone(zone.name());
         if (!place) {
@@ -164,7 +194,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                                : options.tonight ? "--tonight"
                                                  : "--now") +
                    ": this machine's time zone, " + zone.name() +
-                   ", has no place; give one (--place Paris, or --lat 48.85 --lon 2.35)");
+                   (tableThere ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
+                   "; give one (--place Paris, or --lat 48.85 --lon 2.35)");
         }
         latitude = place->latitude;
         east = place->longitude;
@@ -190,6 +221,9 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     if (latitude) settings.latitudeText = TypedNumber(*latitude, 4);
     if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
     const bool timeGiven = options.now || options.time || options.tonight;
+    // A place without a time: whether the Sun is up at SETUP's moment there is known once
+    // SETUP is.
+    if (!timeGiven && (latitude || east)) settings.sunToTell = true;
     if (placeZone != nullptr && !timeGiven) settings.placeClock = placeZone;
     settings.clock = placeZone != nullptr ? placeZone : timeGiven ? &MachineZone() : nullptr;
     if (timeGiven) {
@@ -208,6 +242,14 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             }
             reading = ReadingOf(*time, zone);
         }
+        const auto outOfYears = [&] {
+            Refuse(std::string(options.time  ? "--time " + Quoted(*options.time)
+                               : options.now ? "--now"
+                                             : "--tonight") +
+                   ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
+        };
+        // Before the Sun is asked about a moment the setup cannot hold anyway.
+        if (!SetupClockTexts(reading)) outOfYears();
         if (options.tonight) {
             if (!latitude || !east) {
                 Refuse("--tonight: give the place whole (--place Paris, or --lat 48.85 --lon 2.35)");
@@ -228,22 +270,15 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                 true;
         } else if (latitude && east) {
             if (const double sun = SunAltitudeAt(reading.instant, *latitude, *east); sun > 0) {
-                const bool morning = zone.to_local(reading.instant) -
-                                         date::floor<date::days>(zone.to_local(reading.instant)) <
-                                     std::chrono::hours(12);
+                const date::local_seconds clock = zone.to_local(reading.instant);
                 settings.notices.push_back(
-                    "The Sun is up, " + FormatFixed(sun, 0, 0) +
-                    "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
-                    (morning ? "last night." : "this evening."));
+                    DaylightLine(sun, clock - date::floor<date::days>(clock) < std::chrono::hours(12)));
             }
+        } else {
+            settings.sunToTell = true;
         }
         const auto texts = SetupClockTexts(reading);
-        if (!texts) {
-            Refuse(std::string(options.time  ? "--time " + Quoted(*options.time)
-                               : options.now ? "--now"
-                                             : "--tonight") +
-                   ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
-        }
+        if (!texts) outOfYears();
         settings.dateText = texts->dateText;
         settings.timeText = texts->timeText;
         settings.zoneText = texts->zoneText;
@@ -282,36 +317,28 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
 }
 
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
-                        ObserverValues& values) {
-    // Each field as the menu edits it: the typed text, then at once its normaliser.
-    auto type = [&](const std::optional<std::string>& text, auto& field,
-                    void (*normalise)(SetupFields&, ObserverValues&)) {
-        if (!text) return;
-        field = *text;
-        normalise(fields, values);
-    };
-    type(settings.latitudeText, fields.latitudeText, NormaliseLatitude);
-    type(settings.longitudeText, fields.longitudeText, NormaliseLongitude);
-    if (settings.placeClock != nullptr) {
-        // The setup's own date and clock time, with its two-digit year read as 1950 to 2049,
-        // as the clock at the place.
-        const int year = values.year < 50 ? 2000 + values.year : 1900 + values.year;
-        const date::local_seconds clock = date::local_days{date::year(year) / values.month / values.day} +
-                                          std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
-        if (const auto texts = SetupClockTexts(ReadingOf(TimeText{clock, std::nullopt}, *settings.placeClock))) {
-            type(texts->dateText, fields.dateText, NormaliseDate);
-            type(texts->timeText, fields.timeText, NormaliseTime);
-            type(texts->zoneText, fields.zoneText, NormaliseTimeZone);
-        }
+                        ObserverValues& values, std::vector<std::string>* notices) {
+    ForEachField(
+        [&](const SetupField& field, const std::optional<std::string>& text, auto& slot) {
+            if (field.normalise == NormaliseDate && settings.placeClock != nullptr) {
+                TypeSetupClockAt(*settings.placeClock, fields, values);
+            }
+            // The star to find sets the direction from the date, time and place typed in;
+            // an azimuth and altitude given as well are typed in after it.
+            if (field.normalise == NormaliseAzimuth && settings.find)
+                AimAtStar(*settings.find, stars, fields, values, settings.clock);
+            if (field.normalise == NormaliseAzimuth && settings.findDeepSky)
+                AimAtDeepSkyObject(*settings.findDeepSky, fields, values, settings.clock);
+            if (text) TypeIn(*text, slot, field.normalise, fields, values);
+        },
+        settings, fields);
+    if (settings.sunToTell && notices != nullptr) {
+        constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+        const double sun = SunAltitude(InstantOfSetup(values), values.latitude * kRadiansPerDegree,
+                                       -values.longitude * kRadiansPerDegree) /
+                           kRadiansPerDegree;
+        if (sun > 0) notices->push_back(DaylightLine(sun, values.hour < 12));
     }
-    type(settings.dateText, fields.dateText, NormaliseDate);
-    type(settings.timeText, fields.timeText, NormaliseTime);
-    type(settings.zoneText, fields.zoneText, NormaliseTimeZone);
-    if (settings.find) AimAtStar(*settings.find, stars, fields, values, settings.clock);
-    if (settings.findDeepSky) AimAtDeepSkyObject(*settings.findDeepSky, fields, values, settings.clock);
-    type(settings.azimuthText, fields.azimuthText, NormaliseAzimuth);
-    type(settings.altitudeText, fields.altitudeText, NormaliseAltitude);
-    type(settings.zoomText, fields.zoomText, NormaliseZoom);
 }
 
 }  // namespace starchart

@@ -13,16 +13,12 @@
 
 namespace starchart {
 
+// A field's text as a start-up option gives it, to be typed in; none without the option.
+template <std::size_t Capacity>
+using TypedText = std::optional<std::string>;
+
 // What the start-up options set: the texts a user would type into the menu's fields.
-struct StartSettings {
-    std::optional<std::string> latitudeText;
-    std::optional<std::string> longitudeText;
-    std::optional<std::string> dateText;
-    std::optional<std::string> timeText;
-    std::optional<std::string> zoneText;
-    std::optional<std::string> azimuthText;
-    std::optional<std::string> altitudeText;
-    std::optional<std::string> zoomText;
+struct StartSettings : SetupFieldsOf<TypedText> {
     std::optional<StarQuery> find;           // the star the view turns to, once the rest is typed in
     std::optional<std::size_t> findDeepSky;  // else the deep-sky object, by its index
     // A place given without a time: SETUP's date and time are read as the clock there.
@@ -36,11 +32,15 @@ struct StartSettings {
     // What the options chose that the user should be told (the place taken, tonight's time,
     // the Sun up), one line each, for standard error and the window's title or page's status.
     std::vector<std::string> notices;
+    // The options set the time or the place but not both: whether the Sun is up is told once
+    // SETUP gives the rest.
+    bool sunToTell = false;
 
     // Whether any field is set.
     bool any() const {
-        return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
-               zoomText || find || findDeepSky || placeClock != nullptr;
+        bool typed = false;
+        ForEachField([&](const SetupField&, const auto& text) { typed = typed || text.has_value(); }, *this);
+        return typed || find || findDeepSky || placeClock != nullptr;
     }
 };
 
@@ -56,9 +56,10 @@ StartSettings ResolveStartOptions(const StartOptions& options);
 // Types the texts into the fields after SETUP is loaded, each followed by its field's
 // normaliser, in field order, as the menu does for an edit; a star to find sets the
 // direction from the date, time and place then in the fields. Throws StartOptionError when
-// the star is not in stars or below the horizon.
+// the star is not in stars or below the horizon. Lines to tell that only the setup could give
+// (the Sun up at its moment) are added to notices, when given.
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
-                        ObserverValues& values);
+                        ObserverValues& values, std::vector<std::string>* notices = nullptr);
 
 // The text of a number that a field of capacity characters can hold, with as many decimals
 // as fit (at most three): 48.8566 in four characters is "48.9", -33.87 is "-34".

@@ -34,7 +34,6 @@ void ChartOverlays::drawUnderStars(Machine& machine, const ObserverValues& value
     if (set_.deepSky) {
         const SkyInstant instant = InstantOfSetup(values);
         const std::vector<DeepSkyObject>& objects = DeepSkyCatalogue();
-        // The observer's longitude counts westward on the chart, eastward for the sky.
         deepSky_ = DrawDeepSkyObjects(machine, geometry, StarProjection(geometry), objects,
                                       ApparentPlaces(instant, objects),
                                       TrueLocalSiderealTime(instant, -geometry.longitudeRad));
@@ -42,6 +41,10 @@ void ChartOverlays::drawUnderStars(Machine& machine, const ObserverValues& value
             objects_.push_back({DeepSkyName(objects[drawn.index]), static_cast<std::int16_t>(drawn.x),
                                 static_cast<std::int16_t>(drawn.y)});
         }
+    }
+    if (set_.any()) {
+        if (!underStars_) underStars_ = std::make_unique<GraphicsPage>();
+        *underStars_ = machine.video.page;
     }
 }
 
@@ -62,13 +65,16 @@ void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values
 
 void ChartOverlays::drawOverFrame(Machine& machine, const ObserverValues&, const ViewGeometry& geometry,
                                   const PlottedTable& plotted) {
+    if (!set_.any() || !underStars_) return;
+    if (set_.compass) DrawAltitudeMarks(machine, geometry);
+    // From here on only words are written: the page they find is kept beside them.
+    KeepPageBeneathWords(machine, geometry, *underStars_);
     if (!set_.compass && !set_.labels && !set_.grid) return;
     const StarProjection projection(geometry);
     LabelLayout layout(SkyArea(geometry));
     // The grid's labels first, at the edges where their lines leave the sky.
     if (set_.grid) DrawGridLabels(machine, geometry, gridLabels_, layout);
     if (set_.compass) {
-        DrawAltitudeMarks(machine, geometry);
         for (const PixelBox& box : DrawCompassPoints(machine, geometry, projection)) layout.keepClear(box);
     }
     if (set_.labels) {

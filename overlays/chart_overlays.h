@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,11 @@ private:
     const StarTable& stars_;
     OverlaySet set_;
     std::optional<std::vector<PlacedLine>> placedLines_;
-    std::vector<DrawnBody> bodies_;            // on the current chart
-    std::vector<DrawnDeepSkyObject> deepSky_;  // on the current chart
-    std::vector<GridLabel> gridLabels_;        // on the current chart
-    std::vector<PlottedObject> objects_;       // the bodies and deep-sky objects above the horizon
+    std::vector<DrawnBody> bodies_;             // on the current chart
+    std::vector<DrawnDeepSkyObject> deepSky_;   // on the current chart
+    std::vector<GridLabel> gridLabels_;         // on the current chart
+    std::vector<PlottedObject> objects_;        // the bodies and deep-sky objects above the horizon
+    std::unique_ptr<GraphicsPage> underStars_;  // the page as the stars found it
 };
 
 }  // namespace starchart
