@@ -268,7 +268,8 @@ class OverlayTest(PageTest):
                 self.assertIsNotNone(differing_pixels(self.page.decode_png(with_planets),
                                                       self.page.decode_png(without)), 'no body in the view')
                 self.page.open(query)
-                self.assertEqual(self.page.element('status').text, '')
+                # Every option taken: the status says at most what they chose (the Sun up).
+                self.assertNotIn('Not used', self.page.element('status').text)
                 self.plot()
                 self.assertCanvasIs(with_planets)
                 self.page.keys(Keys.F8)
