@@ -15,6 +15,10 @@ namespace starchart {
 std::vector<std::string> QueryArguments(std::string_view query,
                                         const std::function<bool(std::string_view)>& takesSeveral);
 
+// The same, one option at a time: each holds "--name" and its values.
+std::vector<std::vector<std::string>> QueryOptions(std::string_view query,
+                                                   const std::function<bool(std::string_view)>& takesSeveral);
+
 // An option as the address gives it: its command-line name ("--lat") and the name of its
 // value ("DEG", "AZ ALT"), empty for a flag.
 struct QueryOption {
