@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/clock_option.h"
+#include "options/deep_sky_finding.h"
 #include "options/folded_name.h"
 #include "options/places.h"
 #include "options/tonight.h"
@@ -214,18 +215,17 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // Tonight and now are here unless a place is given.
     const bool here = options.here ||
                       ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
-    // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
-    std::error_code noTable;
-    const bool tableThere = std::filesystem::exists(kZoneTable, noTable);
-    if (here && (options.here || options.tonight || tableThere)) {
+    // Without tzdata's table, --now keeps SETUP's place as it always did.
+    const std::optional<std::string> table = here ? ZoneTableText() : std::nullopt;
+    if (here && (options.here || options.tonight || table)) {
         const date::time_zone& zone = MachineZone();
-        const auto place = PlaceOfZone(zone.name());
+        const auto place = table ? PlaceOfZoneIn(zone.name(), *table) : std::nullopt;
         if (!place) {
             Refuse(std::string(options.here      ? "--here"
                                : options.tonight ? "--tonight"
                                                  : "--now") +
                    ": this machine's time zone, " + zone.name() +
-                   (tableThere ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
+                   (table ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
                    "; give one (--place Paris, or --lat 48.85 --lon 2.35)");
         }
         latitude = place->latitude;
@@ -334,10 +334,14 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     }
     if (options.find) {
         settings.find = LookUpStar(*options.find);
-        if (!settings.find) {
-            Refuse("--find " + Quoted(*options.find) + ": no star of that name, code or designation" +
+        if (!settings.find) settings.findDeepSky = LookUpDeepSkyObject(*options.find);
+        // An object the chart shows only with the deep-sky overlay turns it on.
+        if (settings.findDeepSky) settings.overlays.deepSky = true;
+        if (!settings.find && !settings.findDeepSky) {
+            Refuse("--find " + Quoted(*options.find) +
+                   ": no star or deep-sky object of that name, code or designation" +
                    NearNamesQuestion(NearStarNames(*options.find)) +
-                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
+                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31)");
         }
     }
     if (options.telescope) {
@@ -361,6 +365,8 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
             // an azimuth and altitude given as well are typed in after it.
             if (field.normalise == NormaliseAzimuth && settings.find)
                 AimAtStar(*settings.find, stars, fields, values, settings.clock);
+            if (field.normalise == NormaliseAzimuth && settings.findDeepSky)
+                AimAtDeepSkyObject(*settings.findDeepSky, fields, values, settings.clock);
             if (text) TypeIn(*text, slot, field.normalise, fields, values);
         },
         settings, fields);
