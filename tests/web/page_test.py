@@ -656,9 +656,9 @@ class HereTest(PageTest):
         self.addCleanup(shutil.rmtree, self.scratch, True)
         self.origin = site.url.rsplit('/', 1)[0]
 
-    def allow(self):
+    def allow(self, origin=None):
         self.page.driver.execute_cdp_cmd('Browser.grantPermissions',
-                                         {'origin': self.origin, 'permissions': ['geolocation']})
+                                         {'origin': origin or self.origin, 'permissions': ['geolocation']})
         self.page.driver.execute_cdp_cmd('Emulation.setGeolocationOverride', {
             'latitude': self.position[0], 'longitude': self.position[1], 'accuracy': 20})
 
@@ -692,6 +692,24 @@ class HereTest(PageTest):
         self.plot()
         # As --here does natively: the principal place of the machine's zone.
         self.assertCanvasIs(browser.render_chart(DATA, '--here', '--time', '2027-01-15 21:00', zone=self.zone))
+
+
+    def test_on_plain_http_the_page_says_so_and_takes_the_zones_place(self):
+        address = browser.outside_address()
+        if address is None:
+            self.skipTest('this machine has no address but the loopback one')
+        outside = Site(address=address)
+        self.addCleanup(outside.close)
+        # Even with the permission and a position to give, plain http gets none.
+        self.allow(outside.url.rsplit('/', 1)[0])
+        self.page.driver.get(outside.url + '?here&time=2027-01-15+21:00')
+        self.page.wait_for_text('MENU')
+        self.assertFalse(self.page.js('return isSecureContext'))
+        self.assertIn('only to a page on https or on this computer', self.page.element('status').text)
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA, '--here', '--time', '2027-01-15 21:00', zone=self.zone))
+        # Nor is the page kept for a visit without network there.
+        self.assertFalse(self.page.js("return 'serviceWorker' in navigator && !!navigator.serviceWorker.controller"))
 
 
 class OfflineTest(PageTest):
