@@ -656,9 +656,9 @@ class HereTest(PageTest):
         self.addCleanup(shutil.rmtree, self.scratch, True)
         self.origin = site.url.rsplit('/', 1)[0]
 
-    def allow(self, origin=None):
+    def allow(self):
         self.page.driver.execute_cdp_cmd('Browser.grantPermissions',
-                                         {'origin': origin or self.origin, 'permissions': ['geolocation']})
+                                         {'origin': self.origin, 'permissions': ['geolocation']})
         self.page.driver.execute_cdp_cmd('Emulation.setGeolocationOverride', {
             'latitude': self.position[0], 'longitude': self.position[1], 'accuracy': 20})
 
@@ -700,8 +700,10 @@ class HereTest(PageTest):
             self.skipTest('this machine has no address but the loopback one')
         outside = Site(address=address)
         self.addCleanup(outside.close)
-        # Even with the permission and a position to give, plain http gets none.
-        self.allow(outside.url.rsplit('/', 1)[0])
+        # Even with a position to give (the browser grants no permission there at all), plain
+        # http gets none.
+        self.page.driver.execute_cdp_cmd('Emulation.setGeolocationOverride', {
+            'latitude': self.position[0], 'longitude': self.position[1], 'accuracy': 20})
         self.page.driver.get(outside.url + '?here&time=2027-01-15+21:00')
         self.page.wait_for_text('MENU')
         self.assertFalse(self.page.js('return isSecureContext'))
