@@ -34,6 +34,16 @@ std::vector<std::string> Arguments(std::string_view bytes) {
     return arguments;
 }
 
+// A message as the programs and the page show it, through ShownOnTerminal: one line, with
+// no control byte left to act on the terminal (values from a page's query may hold any byte).
+bool OneLineAsShown(std::string_view message) {
+    for (const char c : ShownOnTerminal(message)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
 template <std::size_t Capacity>
 void CheckTyped(const char* name, const std::optional<std::string>& text) {
     if (text) FUZZ_CHECK(text->size() <= Capacity, std::string(name) + " " + QuotedBytes(*text));
@@ -46,11 +56,10 @@ void CheckStartOptions(const StartOptions& start) {
         settings = ResolveStartOptions(start);
     } catch (const StartOptionError& refused) {
         FUZZ_CHECK(refused.message.starts_with("--"), QuotedBytes(refused.message));
-        FUZZ_CHECK(refused.message.find('\n') == std::string::npos, QuotedBytes(refused.message));
+        FUZZ_CHECK(OneLineAsShown(refused.message), QuotedBytes(refused.message));
         return;
     }
-    for (const std::string& line : settings.notices)
-        FUZZ_CHECK(line.find('\n') == std::string::npos, QuotedBytes(line));
+    for (const std::string& line : settings.notices) FUZZ_CHECK(OneLineAsShown(line), QuotedBytes(line));
     CheckTyped<4>("latitude", settings.latitudeText);
     CheckTyped<5>("longitude", settings.longitudeText);
     CheckTyped<8>("date", settings.dateText);
@@ -98,7 +107,7 @@ void CheckQuery(std::string_view query) {
     const std::vector<std::string> arguments = QueryArguments(query, takesSeveral);
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     if (const auto error = ParseArguments(app, views)) {
-        FUZZ_CHECK(error->find('\n') == std::string::npos, QuotedBytes(*error));
+        FUZZ_CHECK(OneLineAsShown(*error), QuotedBytes(*error));
         return;
     }
     CheckStartOptions(options);
@@ -111,7 +120,7 @@ void Check(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     const render::ParsedOptions parsed = render::ParseRenderOptions(views);
     if (!parsed.error.empty()) {
-        FUZZ_CHECK(parsed.error.find('\n') == std::string::npos, QuotedBytes(parsed.error));
+        FUZZ_CHECK(OneLineAsShown(parsed.error), QuotedBytes(parsed.error));
         return;
     }
     const render::RenderOptions& options = parsed.options;
