@@ -84,7 +84,10 @@ public:
     bool hasPointer() const override { return pointer_; }
     std::chrono::milliseconds minimumFrameInterval() const override { return std::chrono::milliseconds(0); }
     void programEnded(const VideoMemory& video, int exitCode, bool runError) override;
+    void announce(std::string_view line) override { announced_.emplace_back(line); }
 
+    // The lines announced, in order.
+    const std::vector<std::string>& announced() const { return announced_; }
     // The screen as last presented.
     const VideoMemory& screen() const { return shown_; }
     int presentCount() const { return presents_; }
@@ -113,6 +116,7 @@ private:
     std::map<std::string, VideoMemory, std::less<>> captures_;
     int presents_ = 0;
     int waits_ = 0;
+    std::vector<std::string> announced_;
     bool ranOut_ = false;
     std::optional<int> exitCode_;
     bool runError_ = false;
