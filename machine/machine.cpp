@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "machine/extra_keys.h"
 #include "machine/program_end.h"
 
 namespace starchart {
@@ -12,7 +13,9 @@ namespace {
 // The basic keyboard read drops extended keys above 84h (F11, F12, Ctrl+Up, ...), so they
 // never reach the program; a key with neither character nor scan code is no key at all.
 // That leaves them free as extra keys (FAITHFUL.md, "Extra keys").
-bool ReachesProgram(const KeyEvent& key) { return key.character != 0 || (key.scanCode != 0 && key.scanCode <= 0x84); }
+bool ReachesProgram(const KeyEvent& key) {
+    return key.character != 0 || (key.scanCode != 0 && key.scanCode <= kHighestBasicScanCode);
+}
 
 }  // namespace
 
@@ -44,6 +47,13 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
     }
 
     std::optional<InputEvent> event = backend_->waitForInput(timeout);
+    if (companion != nullptr) {
+        if (event) {
+            if (const KeyEvent* key = std::get_if<KeyEvent>(&*event); key && companion->takeKey(*this, *key))
+                event.reset();
+        }
+        companion->refresh(*this);
+    }
     if (!event) {
         if (countsAsWait && emptyWaits_++ == 0) firstEmptyWait_ = std::chrono::steady_clock::now();
         return false;

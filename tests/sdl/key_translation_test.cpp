@@ -48,7 +48,7 @@ const KeyCase kKeyCases[] = {
     // Above 84h the keyboard read drops them.
     {"CtrlUpIsDropped", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
     {"CtrlDownIsDropped", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
-    {"CtrlDeleteIsDropped", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
+    {"CtrlDeleteGoesToTheMachine", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LCTRL, KeyAction::Deliver, 0, 0x93},
     {"AltUpIsDropped", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, KeyAction::Ignore, 0, 0},
     // The keypad: arrows with Num Lock off, digits (text input) with it on.
     {"KeypadUp", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, KeyAction::Deliver, 0, 0x48},

@@ -99,7 +99,7 @@ std::vector<DecoderCase> Cases() {
         {"ctrl+page up", esc + "[5;5~", true, kAll, DescribeInput(Extended(0x84))},
         {"ctrl+page down", esc + "[6;5~", true, kAll, DescribeInput(Extended(0x76))},
         {"ctrl+up is never delivered", esc + "[1;5A", true, kAll, DescribeInput(IgnoredInput{})},
-        {"ctrl+delete is never delivered", esc + "[3;5~", true, kAll, DescribeInput(IgnoredInput{})},
+        {"ctrl+delete goes on to the machine", esc + "[3;5~", true, kAll, DescribeInput(Extended(0x93))},
         {"alt+left is never delivered", esc + "[1;3D", true, kAll, DescribeInput(IgnoredInput{})},
         {"shift+f1", esc + "[1;2P", true, kAll, DescribeInput(Extended(0x54))},
         {"ctrl+f5", esc + "[15;5~", true, kAll, DescribeInput(Extended(0x62))},
