@@ -26,7 +26,7 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 std::optional<FindTarget> StarTarget(std::string_view asked) {
     auto query = LookUpStar(asked);
     if (!query) return std::nullopt;
-    FindTarget target{std::string(asked), false, nullptr};
+    FindTarget target{std::string(asked), false, query->codes, std::nullopt, nullptr};
     target.locate = [query = std::move(*query)](const StarTable& stars, const ObserverValues&) {
         std::string code;
         const StarRecord& star = StarOfQuery(query, stars, code);
@@ -41,7 +41,7 @@ std::optional<FindTarget> BodyTarget(std::string_view asked) {
     for (int k = 0; k < kBodyCount; ++k) {
         const Body body = static_cast<Body>(k);
         if (folded != FoldedName(BodyName(body))) continue;
-        FindTarget target{std::string(asked), true, nullptr};
+        FindTarget target{std::string(asked), true, {}, body, nullptr};
         target.locate = [body](const StarTable&, const ObserverValues& values) {
             const ViewGeometry geometry = ViewGeometryOf(values);
             // The observer's longitude counts westward in the setup, eastward for the sky.
@@ -95,7 +95,7 @@ std::optional<FindTarget> ConstellationTarget(std::string_view asked) {
             }
         }
         if (!named) continue;
-        FindTarget target{std::string(asked), false, nullptr};
+        FindTarget target{std::string(asked), false, {}, std::nullopt, nullptr};
         target.locate = [k](const StarTable& stars, const ObserverValues&) {
             return FigureSky(BundledConstellationFigures(), k, stars);
         };

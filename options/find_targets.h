@@ -12,6 +12,7 @@
 #include "catalogue/star_table.h"
 #include "overlays/sky_points.h"
 #include "setup/setup_fields.h"
+#include "sky/solar_system.h"
 
 namespace starchart {
 
@@ -29,6 +30,10 @@ struct TargetSky {
 struct FindTarget {
     std::string asked;
     bool showsPlanets = false;  // the planets' symbols are turned on
+    // What the resolver found, for those that need more than the direction (a telescope's
+    // go-to): a star's codes, the likeliest first, or the body.
+    std::vector<std::string> codes;
+    std::optional<Body> body;
     // Throws StartOptionError when the catalogue lacks what the target needs.
     std::function<TargetSky(const StarTable& stars, const ObserverValues& values)> locate;
 };

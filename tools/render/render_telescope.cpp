@@ -27,10 +27,7 @@ std::optional<GoToTarget> TargetOf(const StartSettings& start, const StarTable& 
             if (stars[index].code == code) return StarTarget(stars[index], start.find->asked, now);
         }
     }
-    for (int body = 0; body < kBodyCount; ++body) {
-        if (start.find->asked == BodyName(static_cast<Body>(body)))
-            return BodyTarget(static_cast<Body>(body), values, now);
-    }
+    if (start.find->body) return BodyTarget(*start.find->body, values, now);
     return std::nullopt;
 }
 
