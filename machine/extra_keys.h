@@ -38,6 +38,8 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::F6, {}, KeyScreen::ChartView, "constellation and star names on or off"},
     {PcKey::F7, {}, KeyScreen::ChartView, "compass on or off"},
     {PcKey::F8, {}, KeyScreen::ChartView, "Sun, Moon and planets on or off"},
+    {PcKey::F10, {}, KeyScreen::ChartView, "deep-sky objects on or off"},
+    {PcKey::G, {.alt = true}, KeyScreen::ChartView, "coordinate grid on or off"},
     // The telescope (--telescope, app/telescope_control.h): codes the basic keyboard read
     // drops, which the telescope takes before the program does on every screen.
     {PcKey::Insert, {.ctrl = true}, KeyScreen::CrosshairMode, "the telescope sent to what the cross names"},

@@ -7,6 +7,7 @@
 #include "catalogue/naming.h"
 #include "chart/chart_constants.h"
 #include "chart/view_geometry.h"
+#include "options/deep_sky_finding.h"
 #include "options/folded_name.h"
 #include "options/star_finding.h"
 #include "options/start_settings.h"
@@ -26,7 +27,7 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 std::optional<FindTarget> StarTarget(std::string_view asked) {
     auto query = LookUpStar(asked);
     if (!query) return std::nullopt;
-    FindTarget target{std::string(asked), false, query->codes, std::nullopt, nullptr};
+    FindTarget target{std::string(asked), false, false, query->codes, std::nullopt, nullptr};
     target.locate = [query = std::move(*query)](const StarTable& stars, const ObserverValues&) {
         std::string code;
         const StarRecord& star = StarOfQuery(query, stars, code);
@@ -41,7 +42,7 @@ std::optional<FindTarget> BodyTarget(std::string_view asked) {
     for (int k = 0; k < kBodyCount; ++k) {
         const Body body = static_cast<Body>(k);
         if (folded != FoldedName(BodyName(body))) continue;
-        FindTarget target{std::string(asked), true, {}, body, nullptr};
+        FindTarget target{std::string(asked), true, false, {}, body, nullptr};
         target.locate = [body](const StarTable&, const ObserverValues& values) {
             const ViewGeometry geometry = ViewGeometryOf(values);
             // The observer's longitude counts westward in the setup, eastward for the sky.
@@ -95,7 +96,7 @@ std::optional<FindTarget> ConstellationTarget(std::string_view asked) {
             }
         }
         if (!named) continue;
-        FindTarget target{std::string(asked), false, {}, std::nullopt, nullptr};
+        FindTarget target{std::string(asked), false, false, {}, std::nullopt, nullptr};
         target.locate = [k](const StarTable& stars, const ObserverValues&) {
             return FigureSky(BundledConstellationFigures(), k, stars);
         };
@@ -104,7 +105,19 @@ std::optional<FindTarget> ConstellationTarget(std::string_view asked) {
     return std::nullopt;
 }
 
-constexpr std::array<TargetResolver, 3> kTargetResolvers = {StarTarget, BodyTarget, ConstellationTarget};
+// A deep-sky object by its Messier, NGC or IC number or its common name, where the deep-sky
+// overlay draws it (options/deep_sky_finding.h).
+std::optional<FindTarget> DeepSkyTarget(std::string_view asked) {
+    const auto index = LookUpDeepSkyObject(asked);
+    if (!index) return std::nullopt;
+    FindTarget target{std::string(asked), false, true, {}, std::nullopt, nullptr};
+    target.locate = [index = *index](const StarTable&, const ObserverValues& values) {
+        return TargetSky{std::string(DeepSkyDesignation(index)), DirectionOf(DeepSkyPoint(index, values)), 0};
+    };
+    return target;
+}
+
+constexpr std::array<TargetResolver, 4> kTargetResolvers = {StarTarget, BodyTarget, ConstellationTarget, DeepSkyTarget};
 
 // The zoom at which a circle of that radius about the centre fits the chart's height with a
 // little room: the projection puts a point at tan(angle) * zoom units from the centre.
@@ -150,7 +163,11 @@ std::vector<std::string> NearTargetNames(std::string_view asked) {
 void AimAt(const FindTarget& target, const StarTable& stars, SetupFields& fields, ObserverValues& values,
            const date::time_zone* clock) {
     const TargetSky sky = target.locate(stars, values);
-    AimAtDirection(target.asked, sky.name, sky.direction, fields, values, clock);
+    StarRecord point;
+    point.rightAscension = sky.direction.rightAscension;
+    point.declination = sky.direction.declination;
+    AimAtPoint(point, "--find '" + target.asked + "'", sky.name, "--time '2027-03-14 21:30' --find Sirius", fields,
+               values, clock);
     if (sky.radius > 0) {
         fields.zoomText = TypedNumber(ZoomHolding(sky.radius), 4);
         NormaliseZoom(fields, values);

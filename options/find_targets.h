@@ -24,12 +24,13 @@ struct TargetSky {
 };
 
 // What --find turns the view to. Each kind of target (a star, the Sun, the Moon or a planet, a
-// constellation) is one resolver of TargetResolvers(): a resolver reads the name asked for and,
+// constellation, a deep-sky object) is one resolver of TargetResolvers(): a resolver reads the name asked for and,
 // when it knows it, gives a FindTarget whose locate() says where the target stands once the
 // setup's fields are typed in. Another kind of target is another resolver.
 struct FindTarget {
     std::string asked;
     bool showsPlanets = false;  // the planets' symbols are turned on
+    bool showsDeepSky = false;  // the deep-sky objects' marks are turned on
     // What the resolver found, for those that need more than the direction (a telescope's
     // go-to): a star's codes, the likeliest first, or the body.
     std::vector<std::string> codes;
@@ -41,7 +42,7 @@ struct FindTarget {
 using TargetResolver = std::optional<FindTarget> (*)(std::string_view asked);
 
 // The resolvers, in the order they are tried: stars (a proper name, a code, a designation),
-// then the Sun, the Moon and the planets, then the constellations.
+// then the Sun, the Moon and the planets, the constellations, the deep-sky objects.
 std::span<const TargetResolver> TargetResolvers();
 
 // The first resolver's target for the name, or nothing when none knows it.

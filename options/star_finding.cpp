@@ -276,16 +276,16 @@ void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fiel
                const date::time_zone* clock) {
     std::string code;
     const StarRecord& star = StarOfQuery(query, stars, code);
-    AimAtDirection(query.asked, code, DirectionOf(star), fields, values, clock);
+    AimAtPoint(star, "--find '" + query.asked + "'", code, "--time '2027-03-14 21:30' --find Sirius", fields, values,
+               clock);
 }
 
-void AimAtDirection(std::string_view asked, std::string_view name, const SkyDirection& target, SetupFields& fields,
-                    ObserverValues& values, const date::time_zone* clock) {
-    const std::string option = "--find '" + std::string(asked) + "'";
-    const StarBearing direction = BearingOf(target, values);
+void AimAtPoint(const StarRecord& point, const std::string& asked, const std::string& what, const std::string& example,
+                SetupFields& fields, ObserverValues& values, const date::time_zone* clock) {
+    const StarBearing direction = BearingOf(point, values);
     if (direction.altitude < 0) {
-        const auto minutes = MinutesUntilRising(target, values);
-        std::string message = option + ": " + std::string(name) + " is " + FormatFixed(-direction.altitude, 0, 1) +
+        const auto minutes = MinutesUntilRising(point, values);
+        std::string message = asked + ": " + what + " is " + FormatFixed(-direction.altitude, 0, 1) +
                               " degrees below the horizon at ";
         if (clock != nullptr) {
             // The setup's fields may hold Greenwich time for a zone they have no label for:
@@ -313,7 +313,7 @@ void AimAtDirection(std::string_view asked, std::string_view name, const SkyDire
         if (!minutes) {
             message += " and does not rise that day at latitude " + std::string(fields.latitudeText.view());
         }
-        throw StartOptionError{message + " (--time '2027-03-14 21:30' --find Sirius)"};
+        throw StartOptionError{message + " (" + example + ")"};
     }
     // Typed as the menu takes them: the azimuth's field holds five characters, the
     // altitude's four.

@@ -75,6 +75,13 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         {"--planets", &OverlaySet::planets,
          "draw the Sun, the Moon and the planets, which the crosshair names too\n(F8 in the chart view)\n"
          "example: --planets"},
+        {"--deep-sky", &OverlaySet::deepSky,
+         "draw the galaxies, clusters and nebulae of the Messier, NGC and IC catalogues\n"
+         "to magnitude 10, which the crosshair names too (F10 in the chart view)\n"
+         "example: --deep-sky"},
+        {"--grid", &OverlaySet::grid,
+         "draw right ascension and declination, the celestial equator and the ecliptic\n"
+         "(Alt+G in the chart view)\nexample: --grid"},
     };
     for (const auto& overlay : overlays) {
         app.add_flag(overlay.name, options.overlays.*overlay.flag, overlay.description)->disable_flag_override();
@@ -83,10 +90,11 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         app.add_option("--find", options.find,
                        "turn the view so that a star stands at the chart's centre (a proper name, a code\n"
                        "as in STARS.DAT, a designation: 'alpha ori', 'alf Ori', '58 Ori'), the Sun, the Moon\n"
-                       "or a planet (drawn as --planets draws them), or a constellation (by name or\n"
-                       "abbreviation, its figure fitted to the view unless --zoom is given); refused when it\n"
-                       "is below the horizon\n"
-                       "example: --find Betelgeuse, --find '58 Ori', --find Jupiter, --find Orion")
+                       "or a planet (drawn as --planets draws them), a constellation (by name or\n"
+                       "abbreviation, its figure fitted to the view unless --zoom is given), or a deep-sky\n"
+                       "object by its Messier, NGC or IC number or common name (turns --deep-sky on);\n"
+                       "refused when it is below the horizon\n"
+                       "example: --find Betelgeuse, --find '58 Ori', --find Jupiter, --find Orion, --find M31")
             ->type_name("TARGET")
             ->excludes(look);
     app.add_flag("--no-mouse", options.noMouse,

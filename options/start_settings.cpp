@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/clock_option.h"
+#include "options/deep_sky_finding.h"
 #include "options/folded_name.h"
 #include "options/places.h"
 #include "options/tonight.h"
@@ -336,11 +337,13 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         settings.find = LookUpTarget(*options.find);
         if (!settings.find) {
             Refuse("--find " + Quoted(*options.find) +
-                   ": no star, planet or constellation of that name, code or designation" +
+                   ": no star, planet, constellation or deep-sky object of that name, code or designation" +
                    NearNamesQuestion(NearTargetNames(*options.find)) +
-                   " (--find Betelgeuse, --find 'alf Ori', --find Jupiter, --find Orion)");
+                   " (--find Betelgeuse, --find 'alf Ori', --find Jupiter, --find Orion, --find M31)");
         }
+        // A target the chart shows only with an overlay turns it on.
         if (settings.find->showsPlanets) settings.overlays.planets = true;
+        if (settings.find->showsDeepSky) settings.overlays.deepSky = true;
     }
     if (options.telescope) {
         settings.telescope = ParseTelescopeAddress(*options.telescope);
