@@ -24,10 +24,10 @@ namespace {
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
 // A star by proper name, code or designation (options/star_finding.h).
-std::optional<FindTarget> StarTarget(std::string_view asked) {
+std::optional<FindTarget> ResolveStar(std::string_view asked) {
     auto query = LookUpStar(asked);
     if (!query) return std::nullopt;
-    FindTarget target{std::string(asked), false, false, query->codes, std::nullopt, nullptr};
+    FindTarget target{std::string(asked), false, false, query->codes, std::nullopt, std::nullopt, nullptr};
     target.locate = [query = std::move(*query)](const StarTable& stars, const ObserverValues&) {
         std::string code;
         const StarRecord& star = StarOfQuery(query, stars, code);
@@ -37,12 +37,12 @@ std::optional<FindTarget> StarTarget(std::string_view asked) {
 }
 
 // The Sun, the Moon or a planet by its English name, where --planets draws it.
-std::optional<FindTarget> BodyTarget(std::string_view asked) {
+std::optional<FindTarget> ResolveBody(std::string_view asked) {
     const std::string folded = FoldedName(asked);
     for (int k = 0; k < kBodyCount; ++k) {
         const Body body = static_cast<Body>(k);
         if (folded != FoldedName(BodyName(body))) continue;
-        FindTarget target{std::string(asked), true, false, {}, body, nullptr};
+        FindTarget target{std::string(asked), true, false, {}, body, std::nullopt, nullptr};
         target.locate = [body](const StarTable&, const ObserverValues& values) {
             const ViewGeometry geometry = ViewGeometryOf(values);
             // The observer's longitude counts westward in the setup, eastward for the sky.
@@ -84,7 +84,7 @@ TargetSky FigureSky(const ConstellationFigures& figures, std::size_t constellati
 
 // A constellation by its name ("Ursa Major"), its abbreviation ("UMa") or its genitive
 // ("Ursae Majoris"): the view's centre at the mean direction of its figure's stars.
-std::optional<FindTarget> ConstellationTarget(std::string_view asked) {
+std::optional<FindTarget> ResolveConstellation(std::string_view asked) {
     const std::string folded = FoldedName(asked);
     const ConstellationFigures& figures = BundledConstellationFigures();
     for (std::size_t k = 0; k < figures.constellations.size(); ++k) {
@@ -96,7 +96,7 @@ std::optional<FindTarget> ConstellationTarget(std::string_view asked) {
             }
         }
         if (!named) continue;
-        FindTarget target{std::string(asked), false, false, {}, std::nullopt, nullptr};
+        FindTarget target{std::string(asked), false, false, {}, std::nullopt, std::nullopt, nullptr};
         target.locate = [k](const StarTable& stars, const ObserverValues&) {
             return FigureSky(BundledConstellationFigures(), k, stars);
         };
@@ -107,17 +107,18 @@ std::optional<FindTarget> ConstellationTarget(std::string_view asked) {
 
 // A deep-sky object by its Messier, NGC or IC number or its common name, where the deep-sky
 // overlay draws it (options/deep_sky_finding.h).
-std::optional<FindTarget> DeepSkyTarget(std::string_view asked) {
+std::optional<FindTarget> ResolveDeepSky(std::string_view asked) {
     const auto index = LookUpDeepSkyObject(asked);
     if (!index) return std::nullopt;
-    FindTarget target{std::string(asked), false, true, {}, std::nullopt, nullptr};
+    FindTarget target{std::string(asked), false, true, {}, std::nullopt, index, nullptr};
     target.locate = [index = *index](const StarTable&, const ObserverValues& values) {
         return TargetSky{std::string(DeepSkyDesignation(index)), DirectionOf(DeepSkyPoint(index, values)), 0};
     };
     return target;
 }
 
-constexpr std::array<TargetResolver, 4> kTargetResolvers = {StarTarget, BodyTarget, ConstellationTarget, DeepSkyTarget};
+constexpr std::array<TargetResolver, 4> kTargetResolvers = {ResolveStar, ResolveBody, ResolveConstellation,
+                                                            ResolveDeepSky};
 
 // The zoom at which a circle of that radius about the centre fits the chart's height with a
 // little room: the projection puts a point at tan(angle) * zoom units from the centre.

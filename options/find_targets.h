@@ -32,9 +32,11 @@ struct FindTarget {
     bool showsPlanets = false;  // the planets' symbols are turned on
     bool showsDeepSky = false;  // the deep-sky objects' marks are turned on
     // What the resolver found, for those that need more than the direction (a telescope's
-    // go-to): a star's codes, the likeliest first, or the body.
+    // go-to): a star's codes, the likeliest first, the body, or the deep-sky object's index in
+    // the bundled table.
     std::vector<std::string> codes;
     std::optional<Body> body;
+    std::optional<std::size_t> deepSky;
     // Throws StartOptionError when the catalogue lacks what the target needs.
     std::function<TargetSky(const StarTable& stars, const ObserverValues& values)> locate;
 };
