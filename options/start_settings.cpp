@@ -80,7 +80,7 @@ std::string Shortened(std::string_view value) {
 // name, or other places go by it too ("--place 'Portland': Portland, Oregon, United States;
 // other places of that name: --place 'Portland, Maine, United States', ...").
 std::string PlaceNote(std::string_view asked, const PlaceSearch& search) {
-    const bool otherName = FoldedName(asked) != FoldedName(search.place->name);
+    const bool otherName = FoldedName(asked.substr(0, asked.find(','))) != FoldedName(search.place->name);
     if (!otherName && search.namesakes.empty()) return {};
     std::string note = "--place " + Quoted(asked) + ": " + PlaceLabel(*search.place);
     for (std::size_t k = 0; k < search.namesakes.size(); ++k) {
@@ -121,6 +121,17 @@ std::string ZoneCity(std::string_view zone) {
     std::string city(zone.substr(zone.rfind('/') + 1));
     std::replace(city.begin(), city.end(), '_', ' ');
     return city;
+}
+
+// This machine's zone, for an option that needs it; a system that names none (no TZ, an
+// /etc/localtime that is no link into the zone files) is refused in one line.
+const date::time_zone& MachineZoneFor(const char* option) {
+    try {
+        return MachineZone();
+    } catch (const std::exception& unknown) {
+        Refuse(std::string(option) + ": this machine's time zone is not known (" + unknown.what() +
+               "); give a place (--place Paris) or set TZ (TZ=Europe/Paris)");
+    }
 }
 
 // Said when the Sun is up at the chart's moment: the chart is the night sky all the same.
@@ -222,7 +233,7 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // Without tzdata's table, --now keeps SETUP's place as it always did.
     const std::optional<std::string> table = here ? ZoneTableText() : std::nullopt;
     if (here && (options.here || options.tonight || table)) {
-        const date::time_zone& zone = MachineZone();
+        const date::time_zone& zone = MachineZoneFor(options.here ? "--here" : options.tonight ? "--tonight" : "--now");
         const auto place = table ? PlaceOfZoneIn(zone.name(), *table) : std::nullopt;
         if (!place) {
             Refuse(std::string(options.here      ? "--here"
@@ -260,7 +271,11 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // SETUP is.
     if (!timeGiven && (latitude || east)) settings.sunToTell = true;
     if (placeZone != nullptr && !timeGiven) settings.placeClock = placeZone;
-    settings.clock = placeZone != nullptr ? placeZone : timeGiven ? &MachineZone() : nullptr;
+    settings.clock = placeZone != nullptr ? placeZone
+                     : timeGiven          ? &MachineZoneFor(options.time  ? "--time"
+                                                            : options.now ? "--now"
+                                                                          : "--tonight")
+                                          : nullptr;
     if (timeGiven) {
         const date::time_zone& zone = *settings.clock;
         const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -346,16 +361,16 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         settings.zoomText = TypedNumber(*zoom, CapacityOf(&SetupFields::zoomText));
     }
     if (options.find) {
-        settings.find = LookUpStar(*options.find);
-        if (!settings.find) settings.findDeepSky = LookUpDeepSkyObject(*options.find);
-        // An object the chart shows only with the deep-sky overlay turns it on.
-        if (settings.findDeepSky) settings.overlays.deepSky = true;
-        if (!settings.find && !settings.findDeepSky) {
+        settings.find = LookUpTarget(*options.find);
+        if (!settings.find) {
             Refuse("--find " + Quoted(*options.find) +
-                   ": no star or deep-sky object of that name, code or designation" +
-                   NearNamesQuestion(NearStarNames(*options.find)) +
-                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31)");
+                   ": no star, planet, constellation or deep-sky object of that name, code or designation" +
+                   NearNamesQuestion(NearTargetNames(*options.find)) +
+                   " (--find Betelgeuse, --find 'alf Ori', --find Jupiter, --find Orion, --find M31)");
         }
+        // A target the chart shows only with an overlay turns it on.
+        if (settings.find->showsPlanets) settings.overlays.planets = true;
+        if (settings.find->showsDeepSky) settings.overlays.deepSky = true;
     }
     if (options.telescope) {
         settings.telescope = ParseTelescopeAddress(*options.telescope);
@@ -377,9 +392,7 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
             // The star to find sets the direction from the date, time and place typed in;
             // an azimuth and altitude given as well are typed in after it.
             if (field.normalise == NormaliseAzimuth && settings.find)
-                AimAtStar(*settings.find, stars, fields, values, settings.clock);
-            if (field.normalise == NormaliseAzimuth && settings.findDeepSky)
-                AimAtDeepSkyObject(*settings.findDeepSky, fields, values, settings.clock);
+                AimAt(*settings.find, stars, fields, values, settings.clock);
             if (text) TypeIn(*text, slot, field.normalise, fields, values);
         },
         settings, fields);
