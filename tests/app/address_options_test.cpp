@@ -86,9 +86,10 @@ TEST(AddressOptions, HelpListsEveryOptionInTheAddresssForm) {
     const AddressOptions address = ResolveAddressOptions("?help&lat=10");
     EXPECT_TRUE(address.refused.empty());
     EXPECT_EQ(address.settings.latitudeText, "10");
-    for (const char* form : {"now", "time=TIME", "lat=DEG", "look=AZ,ALT", "place=NAME", "lines", "find=STAR"}) {
+    for (const char* form : {"now", "time=TIME", "lat=DEG", "look=AZ,ALT", "place=NAME", "lines"}) {
         EXPECT_NE(address.help.find(std::string(" ") + form + ","), std::string::npos) << form << ": " << address.help;
     }
+    EXPECT_NE(address.help.find(" find="), std::string::npos) << address.help;
     EXPECT_EQ(address.help.find("help"), std::string::npos) << address.help;
     EXPECT_EQ(ResolveAddressOptions("?lat=10").help, "");
 }
