@@ -19,6 +19,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     state->directory = directory;
     state->start = start;
     state->overlays.set() = start.overlays;
+    state->live = start.live;
     int exitCode = 0;
     bool runError = false;
     auto report = [&](int number, const std::string& text) {

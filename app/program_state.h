@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -28,11 +29,19 @@ struct ProgramState {
     std::uint8_t menuSelection = 1;
     std::uint8_t mousePresent = 0;  // non-zero: the mouse is used
     FixedText<80> blankLine;        // wipes a menu row
+    // The live sky (--live): the chart follows the clock until the user goes to the menu,
+    // and shows the minute held here.
+    bool live = false;
+    std::chrono::system_clock::time_point liveMinute{};
 };
 
 // Start-up: the blank line, the text screen, the mouse decision, STARS.DAT and SETUP, then
 // the command line's settings typed into the fields.
 void StartUp(Machine& machine, ProgramState& state);
+
+// The live sky's clock fields set to now, the minute kept; whether they changed. Ends
+// following when the setup cannot hold the year.
+bool FollowClock(ProgramState& state, std::chrono::system_clock::time_point now);
 
 // Menu and chart in turn until the user quits; then clears the text screen.
 void RunMainLoop(Machine& machine, ProgramState& state);

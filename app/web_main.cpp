@@ -24,6 +24,7 @@ starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
     CLI::App app;
     starchart::StartOptions options;
     starchart::AddStartOptions(app, options);
+    starchart::AddLiveOption(app, options);
     const auto takesSeveral = [&app](std::string_view name) {
         const CLI::Option* option = app.get_option_no_throw("--" + std::string(name));
         return option != nullptr && option->get_items_expected_max() > 1;

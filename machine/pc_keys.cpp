@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "machine/extra_keys.h"
+
 namespace starchart {
 
 namespace {
-
-// The keyboard read the program relies on drops extended codes above this one.
-constexpr std::uint8_t kHighestDeliveredScanCode = 0x84;
 
 // A key's codes alone and with Shift, Ctrl or Alt, as the PC BIOS has them: the scan code
 // that follows character 0, or 0 where the PC has no code (or types a character instead).
@@ -58,8 +57,12 @@ constexpr std::array<std::uint8_t, 26> kLetterScanCodes{
 
 bool InRange(PcKey key, PcKey first, PcKey last) { return key >= first && key <= last; }
 
+// The keyboard read the program relies on drops extended codes above 84h; the extra keys
+// among them (Ctrl+Up, Ctrl+Down) go on to the machine, which keeps them apart.
 std::optional<InputEvent> Extended(std::uint8_t scanCode) {
-    if (scanCode == 0 || scanCode > kHighestDeliveredScanCode) return std::nullopt;
+    if (scanCode == 0 || (scanCode > kHighestBasicScanCode && !IsExtraKeyAboveBasicRead(scanCode))) {
+        return std::nullopt;
+    }
     return KeyEvent{0, scanCode};
 }
 

@@ -72,6 +72,15 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     }
 }
 
+void AddLiveOption(CLI::App& app, StartOptions& options) {
+    CLI::Option* live = app.add_flag("--live", options.live,
+                                     "the chart follows the system clock, drawn again at each new minute, until M\n"
+                                     "goes to the menu; the clock in the setup's zone\n"
+                                     "example: --live")
+                            ->disable_flag_override();
+    if (CLI::Option* time = app.get_option_no_throw("--time")) live->excludes(time);
+}
+
 std::string OptionsHelp(const CLI::App& app) {
     constexpr std::size_t kDescriptionColumn = 22;
     std::string text;

@@ -26,15 +26,21 @@ struct StartOptions {
     std::optional<std::string> zoom;
     std::optional<std::string> find;  // a star's name or code
     OverlaySet overlays;              // --lines, --labels, --compass, --planets
+    bool live = false;                // the interactive programs only: the chart follows the clock
 
     // Whether any option sets a setup field.
-    bool any() const { return now || time || latitude || longitude || place || !look.empty() || zoom || find; }
+    bool any() const {
+        return now || live || time || latitude || longitude || place || !look.empty() || zoom || find;
+    }
 };
 
 // Adds the shared options to a program's parser: the one definition all three programs use,
 // so a new option shows up in each of them, in --help too. Each description ends with an
 // example.
 void AddStartOptions(CLI::App& app, StartOptions& options);
+
+// Adds --live, which only the interactive programs take (after AddStartOptions).
+void AddLiveOption(CLI::App& app, StartOptions& options);
 
 // The option lines of --help for every option of app, in the order they were added.
 std::string OptionsHelp(const CLI::App& app);

@@ -99,11 +99,13 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         }
         settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
     }
-    if (placeZone != nullptr && !options.now && !options.time) settings.placeClock = placeZone;
-    if (options.now || options.time) {
+    const bool now = options.now || options.live;
+    settings.live = options.live;
+    if (placeZone != nullptr && !now && !options.time) settings.placeClock = placeZone;
+    if (now || options.time) {
         const date::time_zone& zone = placeZone != nullptr ? *placeZone : MachineZone();
         ClockReading reading;
-        if (options.now) {
+        if (now) {
             reading = ReadingIn(date::floor<std::chrono::seconds>(std::chrono::system_clock::now()), zone);
         } else {
             const auto time = ReadTimeText(*options.time);
@@ -116,7 +118,7 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         }
         const auto texts = SetupClockTexts(reading);
         if (!texts) {
-            Refuse(std::string(options.now ? "--now" : "--time " + Quoted(*options.time)) +
+            Refuse(std::string(options.live ? "--live" : options.now ? "--now" : "--time " + Quoted(*options.time)) +
                    ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
         }
         settings.dateText = texts->dateText;

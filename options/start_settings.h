@@ -26,6 +26,7 @@ struct StartSettings {
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;  // what the chart starts with; no field
+    bool live = false;    // the chart follows the clock (no field: the clock fields are set as --now sets them)
 
     // Whether any field is set.
     bool any() const {
