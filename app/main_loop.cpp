@@ -47,9 +47,7 @@ public:
         if (!state_.live) return std::nullopt;
         return state_.liveMinute + std::chrono::minutes(1);
     }
-    bool followClock(std::chrono::system_clock::time_point now) override {
-        return FollowClock(state_, now);
-    }
+    bool followClock(std::chrono::system_clock::time_point now) override { return FollowClock(state_, now); }
     void leave() override { state_.live = false; }
 
 private:

@@ -39,8 +39,7 @@ private:
 // With a mouse: waits for all buttons up, then for a key or a left click; a key wins over
 // a click at the same time, and a click counts as "C". Without one: the next character.
 // With the look-around extras, also returns, with nothing, when extras wait.
-std::optional<std::uint8_t> GetChartKey(Machine& machine, CrosshairState& state, bool withMouse,
-                                        ChartViewLook* look) {
+std::optional<std::uint8_t> GetChartKey(Machine& machine, CrosshairState& state, bool withMouse, ChartViewLook* look) {
     const AlarmWhileWaiting alarm(machine, look);
     if (!withMouse) {
         if (look == nullptr) return ReadKeystroke(machine);

@@ -29,7 +29,8 @@ static_assert(std::size(kStepOfKey) == std::size(kChartViewExtraKeys));
 // A value to a tenth, as typed: "45.3", "-0.5".
 std::string TypedTenths(long tenths) {
     char text[24];
-    std::snprintf(text, sizeof text, "%s%ld.%ld", tenths < 0 ? "-" : "", std::labs(tenths) / 10, std::labs(tenths) % 10);
+    std::snprintf(text, sizeof text, "%s%ld.%ld", tenths < 0 ? "-" : "", std::labs(tenths) / 10,
+                  std::labs(tenths) % 10);
     return text;
 }
 

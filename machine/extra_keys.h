@@ -16,8 +16,8 @@ struct ExtraKey {
 };
 
 inline constexpr ExtraKey kChartViewExtraKeys[] = {
-    {0x73, "Ctrl+Left"},  {0x74, "Ctrl+Right"}, {0x8D, "Ctrl+Up"},  {0x91, "Ctrl+Down"},
-    {0x84, "Ctrl+PgUp"},  {0x76, "Ctrl+PgDn"},  {0x75, "Ctrl+End"}, {0x77, "Ctrl+Home"},
+    {0x73, "Ctrl+Left"}, {0x74, "Ctrl+Right"}, {0x8D, "Ctrl+Up"},  {0x91, "Ctrl+Down"},
+    {0x84, "Ctrl+PgUp"}, {0x76, "Ctrl+PgDn"},  {0x75, "Ctrl+End"}, {0x77, "Ctrl+Home"},
 };
 
 // The basic keyboard read drops every extended code above this one.

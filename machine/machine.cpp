@@ -65,7 +65,8 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
             if constexpr (std::is_same_v<E, KeyEvent>) {
                 if (ReachesProgram(e)) {
                     keyBuffer.push_back(e);
-                } else if (e.character == 0 && IsExtraKeyAboveBasicRead(e.scanCode) && extraKeys.size() < kMostExtraKeys) {
+                } else if (e.character == 0 && IsExtraKeyAboveBasicRead(e.scanCode) &&
+                           extraKeys.size() < kMostExtraKeys) {
                     extraKeys.push_back(e.scanCode);
                 }
             } else if constexpr (std::is_same_v<E, MouseEvent>) {

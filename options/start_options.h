@@ -29,9 +29,7 @@ struct StartOptions {
     bool live = false;                // the interactive programs only: the chart follows the clock
 
     // Whether any option sets a setup field.
-    bool any() const {
-        return now || live || time || latitude || longitude || place || !look.empty() || zoom || find;
-    }
+    bool any() const { return now || live || time || latitude || longitude || place || !look.empty() || zoom || find; }
 };
 
 // Adds the shared options to a program's parser: the one definition all three programs use,

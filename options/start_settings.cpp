@@ -118,7 +118,9 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         }
         const auto texts = SetupClockTexts(reading);
         if (!texts) {
-            Refuse(std::string(options.live ? "--live" : options.now ? "--now" : "--time " + Quoted(*options.time)) +
+            Refuse(std::string(options.live  ? "--live"
+                               : options.now ? "--now"
+                                             : "--time " + Quoted(*options.time)) +
                    ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
         }
         settings.dateText = texts->dateText;

@@ -31,8 +31,8 @@ std::array<std::string, 8> Texts(const SetupFields& fields) {
 
 // latitude, longitude, date, time, zone, azimuth, altitude, zoom
 std::array<std::string, 8> Texts8(std::string date, std::string time, std::string azimuth, std::string altitude,
-                                 std::string zoom) {
-    return {"40.0", " 75.2", std::move(date), std::move(time), "EST", std::move(azimuth), std::move(altitude),
+                                  std::string zoom) {
+    return {"40.0",         " 75.2", std::move(date), std::move(time), "EST", std::move(azimuth), std::move(altitude),
             std::move(zoom)};
 }
 
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, LookAroundStep, ::testing::ValuesIn(kStepCases),
 
 TEST(LookAround, EveryExtraKeyHasItsOwnStep) {
     const std::pair<std::uint8_t, LookStep> keys[] = {
-        {0x73, LookStep::TurnLeft}, {0x74, LookStep::TurnRight}, {0x8D, LookStep::Raise},
-        {0x91, LookStep::Lower},    {0x84, LookStep::ZoomIn},    {0x76, LookStep::ZoomOut},
+        {0x73, LookStep::TurnLeft},  {0x74, LookStep::TurnRight},   {0x8D, LookStep::Raise},
+        {0x91, LookStep::Lower},     {0x84, LookStep::ZoomIn},      {0x76, LookStep::ZoomOut},
         {0x75, LookStep::HourLater}, {0x77, LookStep::HourEarlier},
     };
     for (const auto& [scanCode, step] : keys) EXPECT_EQ(LookStepOfScanCode(scanCode), step) << int(scanCode);
