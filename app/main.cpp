@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
     // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the program
     // reports it as any other failed write, instead of being killed halfway.
     std::signal(SIGXFSZ, SIG_IGN);
+    // What the options chose, before a backend takes the screen and again once it gives it
+    // back: a terminal's full screen hides what was written before it.
+    const auto tell = [&] {
+        for (const std::string& line : start.notices) std::cerr << name << ": " << line << '\n';
+    };
+    tell();
     // Before a backend takes the screen, so that a notice about the directory stays readable.
     const std::filesystem::path directory = starchart::EnterWorkingDirectory(kPackagedDataFromBinary, name, std::cerr);
     std::unique_ptr<starchart::Backend> backend;
@@ -139,6 +145,8 @@ int main(int argc, char** argv) {
     // The PC had no standard error: this line comes once the screen is given back.
     std::string notice;
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
+    backend.reset();
+    tell();
     if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
     return exitCode;
 }

@@ -29,6 +29,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
         std::cerr << text << '\n';
     };
     std::string afterwards;
+    for (const std::string& line : start.notices) backend.announce(line);
     try {
         StartUp(machine, *state);
         RunMainLoop(machine, *state);

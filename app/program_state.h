@@ -39,10 +39,6 @@ struct ProgramState {
 // the command line's settings typed into the fields.
 void StartUp(Machine& machine, ProgramState& state);
 
-// The live sky's clock fields set to now, the minute kept; whether they changed. Ends
-// following when the setup cannot hold the year.
-bool FollowClock(ProgramState& state, std::chrono::system_clock::time_point now);
-
 // Menu and chart in turn until the user quits; then clears the text screen.
 void RunMainLoop(Machine& machine, ProgramState& state);
 

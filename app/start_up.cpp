@@ -19,8 +19,9 @@ void StartUp(Machine& machine, ProgramState& state) {
     SetTextMode(machine);
     SetTextColours(machine, 6, 0);
     // There is no DOS version to ask here: the mouse is probed whenever the backend has a
-    // pointing device, and the reset's answer decides.
-    state.mousePresent = machine.hasPointer() ? ResetMouse(machine) : 0;
+    // pointing device, and the reset's answer decides. Asked for no mouse, the program finds
+    // none, as on a PC without its driver, and the cursor keys move the crosshairs.
+    state.mousePresent = machine.hasPointer() && !state.start.noMouse ? ResetMouse(machine) : 0;
     LoadStarCatalogue(machine, state.directory, state.stars);
     LoadSetup(state.directory / "SETUP", state.fields, state.values, [&] { TakeInterruptions(machine); });
     ApplyStartSettings(state.start, state.stars, state.fields, state.values);

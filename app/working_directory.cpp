@@ -1,5 +1,6 @@
 #include "app/working_directory.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,7 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
+#include "files/link_owners.h"
 #include "machine/program_end.h"
 
 namespace starchart {
@@ -53,6 +55,21 @@ std::string CopyWhole(const fs::path& source, const fs::path& target) {
     return {};
 }
 
+// Why the data directory, made or found, is not the running user's own: it belongs to
+// another, or one of the program's files in it is a link that another user owns. Empty when
+// it is the user's.
+std::string ForeignFileIn(const fs::path& directory, uid_t running) {
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) == 0 && status.st_uid != running) {
+        return "it belongs to user " + std::to_string(status.st_uid) + ", not to user " + std::to_string(running) +
+               ", who runs the program";
+    }
+    for (const char* name : kProgramFiles) {
+        if (std::string foreign = ForeignStepOnTheWay(directory / name, running); !foreign.empty()) return foreign;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<fs::path> FindPackagedData(const fs::path& executable, const fs::path& dataFromBinary) {
@@ -67,7 +84,9 @@ std::optional<fs::path> UserDataDirectory(const char* xdgDataHome, const char* h
     if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) {
         return fs::path(xdgDataHome) / "starchart";
     }
-    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "starchart";
+    // A relative home would put the directory under whatever directory the program is
+    // started in, a different one each time.
+    if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "starchart";
     return std::nullopt;
 }
 
@@ -78,12 +97,23 @@ fs::path ChooseWorkingDirectory(const fs::path& current, const std::optional<Ins
         if (Holds(current, name)) return current;
     }
     const fs::path& user = installed->user;
+    const uid_t running = ::geteuid();
+    // Looked at before anything is made: the superuser with another user's HOME must make
+    // nothing in that user's directories, nor go where that user's links lead.
+    if (const std::string foreign = ForeignStepOnTheWay(user, running, {.directoriesToo = true}); !foreign.empty()) {
+        notices << program << ": does not use " << user.string() << " for STARS.DAT and SETUP: " << foreign << '\n';
+        return current;
+    }
     std::error_code error;
     fs::create_directories(user, error);
     if (!error && !fs::is_directory(user, error)) error = std::make_error_code(std::errc::not_a_directory);
     if (error) {
         notices << program << ": cannot make " << user.string() << " for STARS.DAT and SETUP: " << error.message()
                 << '\n';
+        return current;
+    }
+    if (const std::string foreign = ForeignFileIn(user, running); !foreign.empty()) {
+        notices << program << ": does not use " << user.string() << " for STARS.DAT and SETUP: " << foreign << '\n';
         return current;
     }
     std::string copied;

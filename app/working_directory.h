@@ -23,7 +23,7 @@ std::optional<std::filesystem::path> FindPackagedData(const std::filesystem::pat
                                                       const std::filesystem::path& dataFromBinary);
 
 // $XDG_DATA_HOME/starchart, or $HOME/.local/share/starchart when XDG_DATA_HOME is unset,
-// empty or not absolute (the XDG rule); nothing without a home either.
+// empty or not absolute (the XDG rule); nothing without an absolute home either.
 std::optional<std::filesystem::path> UserDataDirectory(const char* xdgDataHome, const char* home);
 
 // The directory the program works in. It is current whenever current holds STARS.DAT or
@@ -32,6 +32,9 @@ std::optional<std::filesystem::path> UserDataDirectory(const char* xdgDataHome, 
 // given a copy of each packaged file it lacks; what was copied, and where, is said once on
 // notices, prefixed with program. A user's directory that cannot be made is reported there
 // too and the program keeps to current, where it reports the missing file as it always has.
+// So is one that is not the running user's own: one that belongs to another user, one on
+// whose way lies a directory or a symbolic link of another user than the running one or the
+// superuser, or one whose STARS.DAT or SETUP is such a link.
 std::filesystem::path ChooseWorkingDirectory(const std::filesystem::path& current,
                                              const std::optional<InstalledData>& installed, std::string_view program,
                                              std::ostream& notices);

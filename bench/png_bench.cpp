@@ -10,7 +10,7 @@
 
 #include "chart/chart.h"
 #include "evening_view.h"
-#include "host/files/png_writer.h"
+#include "files/png_writer.h"
 #include "machine/palette.h"
 #include "uniform_sky.h"
 

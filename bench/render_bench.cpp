@@ -8,7 +8,7 @@
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
 #include "chart/chart_picture.h"
-#include "host/files/png_writer.h"
+#include "files/png_writer.h"
 #include "setup/setup_file.h"
 #include "uniform_sky.h"
 

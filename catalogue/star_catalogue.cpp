@@ -11,7 +11,7 @@
 #include "catalogue/large_pages.h"
 #include "catalogue/parallel_star_reader.h"
 
-#include "host/files/file_reader.h"
+#include "files/file_reader.h"
 #include "machine/code_locations.h"
 #include "text/number_conversions.h"
 

@@ -9,7 +9,7 @@
 #include "catalogue/sine_cache.h"
 #include "catalogue/star_line_cutter.h"
 #include "catalogue/star_table.h"
-#include "host/files/system_file_calls.h"
+#include "files/system_file_calls.h"
 #include "machine/file_access.h"
 
 namespace starchart {

@@ -1,9 +1,13 @@
-# starchart_library(NAME [DEPENDS lib...]): the .cpp files of the calling folder (main.cpp
-# and web_main.cpp excepted) as a static library, with the repository root as include path.
+# starchart_library(NAME [DEPENDS lib...] [EXCLUDE file.cpp...]): the .cpp files of the
+# calling folder (main.cpp, web_main.cpp and those excluded excepted) as a static library,
+# with the repository root as include path.
 function(starchart_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/([a-z_]+_)?main\\.cpp$")
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -67,22 +67,20 @@ std::optional<std::uint8_t> GetChartKey(Machine& machine, CrosshairState& state,
 // backlog of charts. Whether any step changed the fields.
 bool TakeWaitingSteps(Machine& machine, ChartViewLook& look) {
     bool changed = false;
-    const auto take = [&](LookStep step) { changed = look.takeStep(step) || changed; };
     for (;;) {
         while (machine.pendingScanCode == 0 && !machine.keyBuffer.empty()) {
             const KeyEvent next = machine.keyBuffer.front();
-            const std::optional<LookStep> step = next.character == 0 ? LookStepOfScanCode(next.scanCode) : std::nullopt;
-            if (!step) break;
+            if (next.character != 0 || !look.takesKey(next.scanCode)) break;
             machine.keyBuffer.pop_front();
-            take(*step);
+            changed = look.takeKey(next.scanCode) || changed;
         }
         while (!machine.extraKeys.empty()) {
-            const std::optional<LookStep> step = LookStepOfScanCode(machine.extraKeys.front());
+            const std::uint8_t code = machine.extraKeys.front();
             machine.extraKeys.pop_front();
-            if (step) take(*step);
+            if (look.takesKey(code)) changed = look.takeKey(code) || changed;
         }
-        for (; machine.wheelNotches > 0; --machine.wheelNotches) take(LookStep::ZoomIn);
-        for (; machine.wheelNotches < 0; ++machine.wheelNotches) take(LookStep::ZoomOut);
+        for (; machine.wheelNotches > 0; --machine.wheelNotches) changed = look.takeWheelNotch(true) || changed;
+        for (; machine.wheelNotches < 0; ++machine.wheelNotches) changed = look.takeWheelNotch(false) || changed;
         // Another key comes next, or the user did something else: that is read as always.
         if (machine.pendingScanCode != 0 || !machine.keyBuffer.empty()) return changed;
         const MouseEvent mouse = machine.mouse;
@@ -125,11 +123,11 @@ void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePre
             continue;
         }
         const bool overlayKey = afterZero && overlays && overlays->toggleAndRedraw(machine, *key);
-        const std::optional<LookStep> step = afterZero && look ? LookStepOfScanCode(*key) : std::nullopt;
+        const bool lookKey = !overlayKey && afterZero && look && look->takesKey(*key);
         afterZero = *key == 0;
         if (overlayKey) continue;
-        if (step) {
-            bool changed = look->takeStep(*step);
+        if (lookKey) {
+            bool changed = look->takeKey(*key);
             changed = TakeWaitingSteps(machine, *look) || changed;
             if (changed) redraw();
             continue;

@@ -9,7 +9,6 @@
 #include "chart/chart_hook.h"
 #include "chart/plotted_table.h"
 #include "interaction/crosshair.h"
-#include "interaction/look_around.h"
 #include "machine/machine.h"
 
 namespace starchart {
@@ -31,9 +30,13 @@ public:
 class ChartViewLook {
 public:
     virtual ~ChartViewLook() = default;
-    // Takes one step on the setup's fields, as if typed into the menu; whether they changed.
-    // A step refused tells the user why itself.
-    virtual bool takeStep(LookStep step) = 0;
+    // Whether the scan code after a zero is one of the look-around keys.
+    virtual bool takesKey(std::uint8_t scanCode) const = 0;
+    // Takes one key's step, or one notch of the wheel (away from the user positive), on the
+    // setup's fields, as if typed into the menu; whether they changed. A step refused tells
+    // the user why itself.
+    virtual bool takeKey(std::uint8_t scanCode) = 0;
+    virtual bool takeWheelNotch(bool away) = 0;
     // Draws the chart of the fields as they now are.
     virtual void redraw(Machine& machine) = 0;
     // When the chart follows the clock, the moment at which it is to be drawn again.

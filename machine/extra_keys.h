@@ -3,32 +3,64 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/pc_keys.h"
+
 namespace starchart {
 
-// The extended keys that the chart view takes to look around and to step the clock. Each
-// is a code the program as it always was cannot act on there: a scan code that view ignores
-// (it judges a scan code like a typed letter, and none of these is C, c, M or m), or one
-// above 84h, which the basic keyboard read drops; so with none of them pressed, nothing
-// changes.
-struct ExtraKey {
-    std::uint8_t scanCode;
-    std::string_view name;
+// Where a key beyond the PC's acts. Every screen the program shows reads some keys and
+// passes over the rest; an extra key may only be one its screen passes over, so that a user
+// who never presses it sees the program as it always was.
+enum class KeyScreen : std::uint8_t {
+    Host,           // taken by the window and the web page before the program, on every screen
+    Menu,           // the menu, moving the highlight
+    MenuLine,       // the menu, typing a field's line
+    ChartView,      // the chart, waiting for "C" or "M"
+    CrosshairMode,  // the chart with the cross on it
+    NameScreen,     // the star's name, waiting for "P"
 };
 
-inline constexpr ExtraKey kChartViewExtraKeys[] = {
-    {0x73, "Ctrl+Left"}, {0x74, "Ctrl+Right"}, {0x8D, "Ctrl+Up"},  {0x91, "Ctrl+Down"},
-    {0x84, "Ctrl+PgUp"}, {0x76, "Ctrl+PgDn"},  {0x75, "Ctrl+End"}, {0x77, "Ctrl+Home"},
+// A key the program takes beyond the PC's: the key with its shift keys, its screen and what
+// it does there.
+struct ExtraKey {
+    PcKey key;
+    PcModifiers modifiers;
+    KeyScreen screen;
+    std::string_view action;
+};
+
+// Every extra key, in one place (tests/machine/extra_keys_test.cpp checks each against the
+// keys its screen reads). A new key goes here first.
+inline constexpr ExtraKey kExtraKeys[] = {
+    {PcKey::Enter, {.alt = true}, KeyScreen::Host, "full screen on or off"},
+    {PcKey::F11, {}, KeyScreen::Host, "full screen on or off"},
+    {PcKey::F12, {}, KeyScreen::Host, "a picture of the screen saved"},
+    {PcKey::F5, {}, KeyScreen::ChartView, "constellation figures on or off"},
+    {PcKey::F6, {}, KeyScreen::ChartView, "constellation and star names on or off"},
+    {PcKey::F7, {}, KeyScreen::ChartView, "compass on or off"},
+    {PcKey::F8, {}, KeyScreen::ChartView, "Sun, Moon and planets on or off"},
+    // Looking around and stepping the clock (interaction/look_around.h). Ctrl+Up and
+    // Ctrl+Down give codes the basic keyboard read drops: the machine keeps them apart.
+    {PcKey::Left, {.ctrl = true}, KeyScreen::ChartView, "the view turned left"},
+    {PcKey::Right, {.ctrl = true}, KeyScreen::ChartView, "the view turned right"},
+    {PcKey::Up, {.ctrl = true}, KeyScreen::ChartView, "the view raised"},
+    {PcKey::Down, {.ctrl = true}, KeyScreen::ChartView, "the view lowered"},
+    {PcKey::PageUp, {.ctrl = true}, KeyScreen::ChartView, "zoomed in a step"},
+    {PcKey::PageDown, {.ctrl = true}, KeyScreen::ChartView, "zoomed out a step"},
+    {PcKey::End, {.ctrl = true}, KeyScreen::ChartView, "the clock an hour later"},
+    {PcKey::Home, {.ctrl = true}, KeyScreen::ChartView, "the clock an hour earlier"},
 };
 
 // The basic keyboard read drops every extended code above this one.
 inline constexpr std::uint8_t kHighestBasicScanCode = 0x84;
 
-// Whether an extended code above 84h is an extra key: the keyboard then hands it to the
-// machine's extras, which only the chart view reads, instead of dropping it.
+// The codes above 84h of the table's keys (Ctrl+Up, Ctrl+Down): the keyboard hands them to
+// the machine's extras, which only the chart view reads, instead of dropping them.
+// tests/app/extra_keys_test.cpp checks them against the table.
+inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {0x8D, 0x91};
+
 constexpr bool IsExtraKeyAboveBasicRead(std::uint8_t scanCode) {
-    if (scanCode <= kHighestBasicScanCode) return false;
-    for (const ExtraKey& key : kChartViewExtraKeys) {
-        if (key.scanCode == scanCode) return true;
+    for (const std::uint8_t code : kExtraCodesAboveBasicRead) {
+        if (code == scanCode) return true;
     }
     return false;
 }

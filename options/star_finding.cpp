@@ -10,6 +10,7 @@
 #include "options/folded_name.h"
 #include "options/start_settings.h"
 #include "setup/normalisers.h"
+#include "sky/sky_instant.h"
 #include "text/number_conversions.h"
 
 namespace starchart {
@@ -212,7 +213,8 @@ std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValu
     return std::nullopt;
 }
 
-void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values) {
+void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values,
+               const date::time_zone* clock) {
     const StarRecord* star = nullptr;
     std::string code;
     for (const std::string& candidate : query.codes) {
@@ -229,13 +231,33 @@ void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fiel
     }
     const StarBearing direction = BearingOf(*star, values);
     if (direction.altitude < 0) {
+        const auto minutes = MinutesUntilRising(*star, values);
         std::string message = asked + ": " + code + " is " + FormatFixed(-direction.altitude, 0, 1) +
-                              " degrees below the horizon at " + std::string(fields.timeText.view()) + " " +
-                              std::string(fields.zoneText.view()) + " on " + std::string(fields.dateText.view());
-        if (const auto minutes = MinutesUntilRising(*star, values)) {
-            const int rise = values.hour * 60 + values.minute + *minutes;
-            message += "; it rises at about " + ClockText(rise) + (rise >= 1440 ? " the next day" : "");
+                              " degrees below the horizon at ";
+        if (clock != nullptr) {
+            // The setup's fields may hold Greenwich time for a zone they have no label for:
+            // the user reads the place's own clock, named.
+            const date::sys_seconds instant = date::sys_days{date::year(FullYear(values.year)) / values.month /
+                                                             values.day} +
+                                              std::chrono::hours(values.hour + values.zoneHours) +
+                                              std::chrono::minutes(values.minute);
+            const date::zoned_seconds then(clock, instant);
+            message += date::format("%H:%M %Z on %Y-%m-%d", then) + " (" + std::string(clock->name()) + " time)";
+            if (minutes) {
+                const date::zoned_seconds rise(clock, instant + std::chrono::minutes(*minutes));
+                const bool nextDay = date::floor<date::days>(rise.get_local_time()) !=
+                                     date::floor<date::days>(then.get_local_time());
+                message += "; it rises at about " + date::format("%H:%M %Z", rise) + (nextDay ? " the next day" : "");
+            }
         } else {
+            message += std::string(fields.timeText.view()) + " " + std::string(fields.zoneText.view()) + " on " +
+                       std::string(fields.dateText.view());
+            if (minutes) {
+                const int rise = values.hour * 60 + values.minute + *minutes;
+                message += "; it rises at about " + ClockText(rise) + (rise >= 1440 ? " the next day" : "");
+            }
+        }
+        if (!minutes) {
             message += " and does not rise that day at latitude " + std::string(fields.latitudeText.view());
         }
         throw StartOptionError{message + " (--time '2027-03-14 21:30' --find Sirius)"};

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <date/tz.h>
+
 #include "catalogue/star_table.h"
 #include "setup/setup_fields.h"
 
@@ -40,7 +42,9 @@ std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValu
 
 // Turns the view so that the star asked for stands at the chart's centre, typing its
 // azimuth and altitude into their fields. Throws StartOptionError when STARS.DAT has no
-// such star or the star is below the horizon.
-void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values);
+// such star or the star is below the horizon; its times are on the clocks of clock, when
+// given, else on the setup's own.
+void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values,
+               const date::time_zone* clock = nullptr);
 
 }  // namespace starchart

@@ -5,15 +5,29 @@
 namespace starchart {
 
 void AddStartOptions(CLI::App& app, StartOptions& options) {
+    app.add_flag("--tonight", options.tonight,
+                 "tonight's sky, on the chart at once: the end of twilight (the Sun 18 degrees down)\n"
+                 "of the night that holds --time or now, a wide view to the south (north south of\n"
+                 "the equator), figures, names, compass and planets; other options change any of it;\n"
+                 "the place is --place, --lat and --lon, else that of this machine's time zone\n"
+                 "example: --tonight, --tonight --place Paris")
+        ->disable_flag_override();
+    app.add_flag("--plot", options.plot,
+                 "open on the chart, as if \"plot stars\" were chosen; M gives the menu\n"
+                 "example: --plot")
+        ->disable_flag_override();
     CLI::Option* now = app.add_flag("--now", options.now,
-                                    "the date and time of the system clock\n"
+                                    "the date and time of the system clock; without --place, --lat or --lon,\n"
+                                    "at the place of this machine's time zone (as --here)\n"
                                     "example: --now")
                            ->disable_flag_override();
-    CLI::Option* time = app.add_option("--time", options.time,
-                                       "a date and time, YYYY-MM-DD HH:MM[:SS], with an offset (+01:00, -05:00, Z),\n"
-                                       "else in the zone of --place, else in this machine's zone (TZ, /etc/localtime)\n"
-                                       "example: --time '2027-03-14 21:30'")
-                            ->type_name("TIME");
+    CLI::Option* time =
+        app.add_option("--time", options.time,
+                       "a date and time, YYYY-MM-DD HH:MM[:SS], with an offset (+01:00, -05:00, Z),\n"
+                       "else in the zone of --place, else in this machine's zone (TZ, /etc/localtime);\n"
+                       "HH:MM[:SS] alone is today there\n"
+                       "example: --time '2027-03-14 21:30', --time 22:00")
+            ->type_name("TIME");
     now->excludes(time);
     CLI::Option* latitude = app.add_option("--lat", options.latitude,
                                            "latitude in degrees, north positive, or with N or S\n"
@@ -36,6 +50,12 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                        "without --now or --time, SETUP's date and time are taken as the clock there\n"
                        "example: --place Paris, --place 'London, Canada'")
             ->type_name("NAME");
+    CLI::Option* here = app.add_flag("--here", options.here,
+                                     "latitude, longitude and clock of this machine's time zone (TZ, /etc/localtime):\n"
+                                     "the principal city of its zone in the system's tzdata\n"
+                                     "example: --here")
+                            ->disable_flag_override();
+    here->excludes(place);
     CLI::Option* zoom = app.add_option("--zoom", options.zoom,
                                        "zoom from 0.1 (widest) to 10\n"
                                        "example: --zoom 2")
@@ -65,6 +85,10 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                        "example: --find Betelgeuse, --find ALPORI, --find 'alpha ori'")
             ->type_name("STAR")
             ->excludes(look);
+    app.add_flag("--no-mouse", options.noMouse,
+                 "find no mouse driver, as on a PC without one: the cursor keys move the crosshairs\n"
+                 "example: --no-mouse")
+        ->disable_flag_override();
     // An option given twice takes its last value, as a later word on a command line corrects
     // an earlier one.
     for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find}) {
@@ -78,7 +102,10 @@ void AddLiveOption(CLI::App& app, StartOptions& options) {
                                      "goes to the menu; the clock in the setup's zone\n"
                                      "example: --live")
                             ->disable_flag_override();
-    if (CLI::Option* time = app.get_option_no_throw("--time")) live->excludes(time);
+    // A live chart shows now: a time of its own, or tonight's, would be dropped at once.
+    for (const char* name : {"--time", "--tonight"}) {
+        if (CLI::Option* other = app.get_option_no_throw(name)) live->excludes(other);
+    }
 }
 
 std::string OptionsHelp(const CLI::App& app) {

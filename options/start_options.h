@@ -17,6 +17,10 @@ namespace starchart {
 // command line and not yet checked. Each one present sets setup fields as if typed into the
 // menu right after SETUP is loaded.
 struct StartOptions {
+    bool tonight = false;  // the end of this night's twilight, a wide view, the overlays
+    bool plot = false;     // open on the chart, not the menu
+    bool here = false;     // the place of the machine's time zone
+    bool noMouse = false;  // no mouse driver: the cursor keys move the crosshairs
     bool now = false;
     std::optional<std::string> time;       // "2027-01-15 21:00", offset optional
     std::optional<std::string> latitude;   // "48.85", "33.87S"
@@ -29,7 +33,10 @@ struct StartOptions {
     bool live = false;                // the interactive programs only: the chart follows the clock
 
     // Whether any option sets a setup field.
-    bool any() const { return now || live || time || latitude || longitude || place || !look.empty() || zoom || find; }
+    bool any() const {
+        return tonight || here || now || live || time || latitude || longitude || place || !look.empty() || zoom ||
+               find;
+    }
 };
 
 // Adds the shared options to a program's parser: the one definition all three programs use,

@@ -1,12 +1,17 @@
 #include "options/start_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "options/clock_option.h"
 #include "options/places.h"
+#include "options/tonight.h"
+#include "options/zone_place.h"
 #include "setup/normalisers.h"
 #include "text/number_conversions.h"
 
@@ -54,6 +59,62 @@ std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {
     return nearNames.empty() ? question : question + "?";
 }
 
+// "48.87 N": degrees to two decimals and the hemisphere's letter.
+std::string DegreesText(double degrees, char positive, char negative) {
+    return FormatFixed(std::abs(degrees), 0, 2) + " " + (degrees < 0 ? negative : positive);
+}
+
+// The city a zone is named after: "Europe/Paris" is Paris, "America/Argentina/Buenos_Aires"
+// Buenos Aires.
+std::string ZoneCity(std::string_view zone) {
+    std::string city(zone.substr(zone.rfind('/') + 1));
+    std::replace(city.begin(), city.end(), '_', ' ');
+    return city;
+}
+
+// "HH:MM" or "HH:MM:SS": that time today on the clocks of zone.
+std::optional<TimeText> ReadTimeOfDay(std::string_view text, const date::time_zone& zone, date::sys_seconds now) {
+    if (text.size() != 5 && text.size() != 8) return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (k % 3 == 2) {
+            if (c != ':') return std::nullopt;
+        } else if (c < '0' || c > '9') {
+            return std::nullopt;
+        } else {
+            parts[k / 3] = parts[k / 3] * 10 + (c - '0');
+        }
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    const date::local_days today = date::floor<date::days>(zone.to_local(now));
+    return TimeText{today + std::chrono::hours(parts[0]) + std::chrono::minutes(parts[1]) +
+                        std::chrono::seconds(parts[2]),
+                    std::nullopt};
+}
+
+// The one line that says what --tonight chose, in the place's clock: "Tonight at Paris:
+// 18:58 CET, the Sun 18° down; looking south. M for the menu."
+std::string TonightLine(const TonightChoice& tonight, const ClockReading& given, const date::time_zone& zone,
+                        const std::string& placeName, bool ownView, bool northern) {
+    const date::zoned_seconds chosen(&zone, tonight.instant);
+    std::string line = "Tonight at " + placeName + ": " + date::format("%H:%M %Z", chosen);
+    if (date::floor<date::days>(chosen.get_local_time()) !=
+        date::floor<date::days>(date::zoned_seconds(&zone, given.instant).get_local_time())) {
+        line += date::format(" on %Y-%m-%d", chosen);
+    }
+    const std::string degrees = FormatFixed(std::abs(tonight.sunAltitude), 0, 0) + "\u00b0";
+    switch (tonight.kind) {
+        case TonightChoice::Kind::Nightfall: line += ", the Sun " + degrees + " down"; break;
+        case TonightChoice::Kind::AlreadyDark: line += ", already dark, the Sun " + degrees + " down"; break;
+        case TonightChoice::Kind::SunLowest:
+            line += ", the Sun at its lowest, " + degrees + (tonight.sunAltitude < 0 ? " down" : " up");
+            break;
+    }
+    if (ownView) line += northern ? "; looking south" : "; looking north";
+    return line + ". M for the menu.";
+}
+
 }  // namespace
 
 std::string TypedNumber(double value, std::size_t capacity) {
@@ -72,55 +133,116 @@ std::string TypedNumber(double value, std::size_t capacity) {
 StartSettings ResolveStartOptions(const StartOptions& options) {
     StartSettings settings;
     settings.overlays = options.overlays;
+    settings.plot = options.plot || options.tonight;
+    settings.noMouse = options.noMouse;
     const date::time_zone* placeZone = nullptr;
+    std::string placeName;
+    // The place in degrees, north and east, as far as the options give it.
+    std::optional<double> latitude, east;
     if (options.place) {
         const PlaceSearch search = FindPlace(*options.place);
         if (!search.place) {
             Refuse("--place " + Quoted(*options.place) + ": no such place in the table" +
                    NearNamesQuestion(search.nearNames) + " (--place Paris, --place 'London, Canada')");
         }
-        settings.latitudeText = TypedNumber(search.place->latitude, 4);
-        settings.longitudeText = TypedNumber(WestwardLongitude(search.place->longitude), 5);
+        latitude = search.place->latitude;
+        east = search.place->longitude;
         placeZone = date::locate_zone(search.place->zone);
+        placeName = search.place->name;
+    }
+    // Tonight and now are here unless a place is given.
+    const bool here = options.here ||
+                      ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
+    // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
+    std::error_code noTable;
+    if (here && (options.here || options.tonight || std::filesystem::exists(kZoneTable, noTable))) {
+        const date::time_zone& zone = MachineZone();
+        const auto place = PlaceOfZone(zone.name());
+        if (!place) {
+            Refuse(std::string(options.here      ? "--here"
+                               : options.tonight ? "--tonight"
+                                                 : "--now") +
+                   ": this machine's time zone, " + zone.name() +
+                   ", has no place; give one (--place Paris, or --lat 48.85 --lon 2.35)");
+        }
+        latitude = place->latitude;
+        east = place->longitude;
+        placeZone = &zone;
+        placeName = ZoneCity(zone.name());
+        settings.notices.push_back("using " + zone.name() + ", " + DegreesText(place->latitude, 'N', 'S') + " " +
+                                   DegreesText(place->longitude, 'E', 'W') + "; --place to choose");
     }
     if (options.latitude) {
-        const auto latitude = ReadDegrees(*options.latitude, 'N', 'S');
+        latitude = ReadDegrees(*options.latitude, 'N', 'S');
         if (!latitude || std::abs(*latitude) > 90) {
             Refuse("--lat " + Quoted(*options.latitude) +
                    ": give degrees from -90 to 90, north positive, or with N or S (--lat 48.85, --lat 33.87S)");
         }
-        settings.latitudeText = TypedNumber(*latitude, 4);
     }
     if (options.longitude) {
-        const auto east = ReadDegrees(*options.longitude, 'E', 'W');
+        east = ReadDegrees(*options.longitude, 'E', 'W');
         if (!east || std::abs(*east) > 180) {
             Refuse("--lon " + Quoted(*options.longitude) +
                    ": give degrees from -180 to 180, east positive, or with E or W (--lon 2.35, --lon 74.0W)");
         }
-        settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
     }
-    const bool now = options.now || options.live;
+    if (latitude) settings.latitudeText = TypedNumber(*latitude, 4);
+    if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
+    const bool timeGiven = options.now || options.live || options.time || options.tonight;
     settings.live = options.live;
-    if (placeZone != nullptr && !now && !options.time) settings.placeClock = placeZone;
-    if (now || options.time) {
-        const date::time_zone& zone = placeZone != nullptr ? *placeZone : MachineZone();
+    if (placeZone != nullptr && !timeGiven) settings.placeClock = placeZone;
+    settings.clock = placeZone != nullptr ? placeZone : timeGiven ? &MachineZone() : nullptr;
+    if (timeGiven) {
+        const date::time_zone& zone = *settings.clock;
+        const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
         ClockReading reading;
-        if (now) {
-            reading = ReadingIn(date::floor<std::chrono::seconds>(std::chrono::system_clock::now()), zone);
+        if (!options.time) {
+            reading = ReadingIn(now, zone);
         } else {
-            const auto time = ReadTimeText(*options.time);
+            auto time = ReadTimeText(*options.time);
+            if (!time) time = ReadTimeOfDay(*options.time, zone, now);
             if (!time) {
                 Refuse("--time " + Quoted(*options.time) +
-                       ": give a date and time as YYYY-MM-DD HH:MM[:SS], with +HH:MM, -HH:MM or Z if you like "
-                       "(--time '2027-03-14 21:30')");
+                       ": give a date and time as YYYY-MM-DD HH:MM[:SS], with +HH:MM, -HH:MM or Z if you like, "
+                       "or HH:MM for today (--time '2027-03-14 21:30', --time 22:00)");
             }
             reading = ReadingOf(*time, zone);
         }
+        if (options.tonight) {
+            if (!latitude || !east) {
+                Refuse("--tonight: give the place whole (--place Paris, or --lat 48.85 --lon 2.35)");
+            }
+            const TonightChoice tonight = ChooseTonight(reading.instant, *latitude, *east, zone);
+            settings.notices.push_back(
+                TonightLine(tonight, reading, zone,
+                            placeName.empty() ? DegreesText(*latitude, 'N', 'S') + " " + DegreesText(*east, 'E', 'W')
+                                              : placeName,
+                            options.look.empty() && !options.find, *latitude >= 0));
+            reading = ReadingIn(tonight.instant, zone);
+            if (options.look.empty() && !options.find) {
+                settings.azimuthText = *latitude >= 0 ? "180" : "0";
+                settings.altitudeText = "40";
+            }
+            if (!options.zoom) settings.zoomText = "0.1";
+            settings.overlays.lines = settings.overlays.labels = settings.overlays.compass = settings.overlays.planets =
+                true;
+        } else if (latitude && east) {
+            if (const double sun = SunAltitudeAt(reading.instant, *latitude, *east); sun > 0) {
+                const bool morning = zone.to_local(reading.instant) -
+                                         date::floor<date::days>(zone.to_local(reading.instant)) <
+                                     std::chrono::hours(12);
+                settings.notices.push_back(
+                    "The Sun is up, " + FormatFixed(sun, 0, 0) +
+                    "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
+                    (morning ? "last night." : "this evening."));
+            }
+        }
         const auto texts = SetupClockTexts(reading);
         if (!texts) {
-            Refuse(std::string(options.live  ? "--live"
-                               : options.now ? "--now"
-                                             : "--time " + Quoted(*options.time)) +
+            Refuse(std::string(options.time   ? "--time " + Quoted(*options.time)
+                               : options.now  ? "--now"
+                               : options.live ? "--live"
+                                              : "--tonight") +
                    ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
         }
         settings.dateText = texts->dateText;
@@ -182,7 +304,7 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
     type(settings.dateText, fields.dateText, NormaliseDate);
     type(settings.timeText, fields.timeText, NormaliseTime);
     type(settings.zoneText, fields.zoneText, NormaliseTimeZone);
-    if (settings.find) AimAtStar(*settings.find, stars, fields, values);
+    if (settings.find) AimAtStar(*settings.find, stars, fields, values, settings.clock);
     type(settings.azimuthText, fields.azimuthText, NormaliseAzimuth);
     type(settings.altitudeText, fields.altitudeText, NormaliseAltitude);
     type(settings.zoomText, fields.zoomText, NormaliseZoom);

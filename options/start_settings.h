@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <date/tz.h>
 
@@ -25,8 +26,16 @@ struct StartSettings {
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
-    OverlaySet overlays;  // what the chart starts with; no field
-    bool live = false;    // the chart follows the clock (no field: the clock fields are set as --now sets them)
+    OverlaySet overlays;   // what the chart starts with; no field
+    bool plot = false;     // the program opens on the chart
+    bool live = false;     // the chart follows the clock, whose fields are set as --now sets them
+    bool noMouse = false;  // the program finds no mouse driver
+    // The clock messages give their times in: the place's, or this machine's for a time
+    // given without a place; nothing when only SETUP's own clock is known.
+    const date::time_zone* clock = nullptr;
+    // What the options chose that the user should be told (the place taken, tonight's time,
+    // the Sun up), one line each, for standard error and the window's title or page's status.
+    std::vector<std::string> notices;
 
     // Whether any field is set.
     bool any() const {

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "host/files/file_reader.h"
-#include "host/files/file_writer.h"
+#include "files/file_reader.h"
+#include "files/file_writer.h"
 #include "machine/code_locations.h"
 #include "setup/normalisers.h"
 

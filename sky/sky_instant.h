@@ -20,4 +20,7 @@ int FullYear(std::int16_t year);
 // The setup's local date and clock time less its zone.
 SkyInstant InstantOfSetup(const ObserverValues& values);
 
+// The instant that many seconds after 1970-01-01 00:00 UTC, leap seconds not counted.
+SkyInstant InstantOfUnixTime(std::int64_t seconds);
+
 }  // namespace starchart

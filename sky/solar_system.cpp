@@ -47,6 +47,19 @@ void PlanetAt(int planet, double tt1, double tt2, double position[3]) {
 std::string_view BodyName(Body body) { return kNames[static_cast<std::size_t>(body)]; }
 
 SolarSystemView ComputeSolarSystem(const SkyInstant& instant, double latitude, double eastLongitude) {
+    return ComputeSolarSystemTo(Body::Neptune, instant, latitude, eastLongitude);
+}
+
+double SunAltitude(const SkyInstant& instant, double latitude, double eastLongitude) {
+    const SolarSystemView view = ComputeSolarSystemTo(Body::Sun, instant, latitude, eastLongitude);
+    const BodyPlace& sun = view.bodies[static_cast<std::size_t>(Body::Sun)];
+    const double hourAngle = view.localSiderealTime - sun.rightAscension;
+    return std::asin(std::clamp(std::sin(latitude) * std::sin(sun.declination) +
+                                    std::cos(latitude) * std::cos(sun.declination) * std::cos(hourAngle),
+                                -1.0, 1.0));
+}
+
+SolarSystemView ComputeSolarSystemTo(Body last, const SkyInstant& instant, double latitude, double eastLongitude) {
     SolarSystemView view;
     double earthHelio[2][3], earthBary[2][3];
     eraEpv00(instant.tt1, instant.tt2, earthHelio, earthBary);
@@ -64,7 +77,7 @@ SolarSystemView ComputeSolarSystem(const SkyInstant& instant, double latitude, d
     double observer[3] = {observerDistance * std::cos(view.localSiderealTime),
                           observerDistance * std::sin(view.localSiderealTime), terrestrial[2] / ERFA_DAU};
 
-    for (int b = 0; b < kBodyCount; ++b) {
+    for (int b = 0; b <= static_cast<int>(last); ++b) {
         const auto body = static_cast<Body>(b);
         Vector geocentric{};   // J2000 equator, au, as the light left the body
         Vector sunFromBody{};  // for the phase

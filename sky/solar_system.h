@@ -32,5 +32,11 @@ struct SolarSystemView {
 // The Sun, the Moon and the planets Mercury to Neptune for an observer at the geodetic
 // latitude and east longitude (radians) at sea level.
 SolarSystemView ComputeSolarSystem(const SkyInstant& instant, double latitude, double eastLongitude);
+// The same for the bodies from the Sun to last only, in Body order; the others stay unset.
+SolarSystemView ComputeSolarSystemTo(Body last, const SkyInstant& instant, double latitude, double eastLongitude);
+
+// The Sun's altitude (radians) there, the centre of its disc without refraction: what
+// twilight is measured by (18 degrees below the horizon at its end).
+double SunAltitude(const SkyInstant& instant, double latitude, double eastLongitude);
 
 }  // namespace starchart

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/files/png_writer.h"
+#include "files/png_writer.h"
 
 namespace starchart {
 

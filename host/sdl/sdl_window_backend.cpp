@@ -16,13 +16,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kTitle = "starchart";
+// The title names the keys the window and the chart have beyond the program's own menu.
+constexpr const char* kTitle = "starchart \u2014 F5\u2013F8 overlays, F11 full screen, F12 picture";
 // The PC's cursor blinks every 16 frames of its 70 Hz display: 8 on, 8 off. As on a
 // desktop, it stops blinking, and stays on, a while after the last typing: a window that
 // waits for the user draws nothing.
 constexpr auto kCursorBlink = std::chrono::milliseconds(114);
 constexpr auto kCursorBlinksFor = std::chrono::seconds(10);
 constexpr auto kTitleNoticeTime = std::chrono::seconds(3);
+// What the start-up options chose is read as the window opens: long enough for a sentence.
+constexpr auto kAnnouncementTime = std::chrono::seconds(10);
 // How long a press or a release of the mouse buttons lasts at the least.
 constexpr auto kShortestButtonState = std::chrono::milliseconds(50);
 // A wait takes in the display's news as it ends; asking again sooner finds nothing new.
@@ -348,13 +351,23 @@ std::optional<std::filesystem::path> SdlWindowBackend::saveScreenshot(const std:
         SDL_SetWindowTitle(window_, ("starchart (saved " + file->filename().string() + ")").c_str());
     }
     restoreTitleAt_ = Clock::now() + kTitleNoticeTime;
+    announced_.clear();
     return file;
+}
+
+void SdlWindowBackend::announce(std::string_view line) {
+    // Lines told together stand side by side, the first one first.
+    const bool showing = restoreTitleAt_.has_value() && !announced_.empty();
+    announced_ = (showing ? announced_ + "  \u00b7  " : std::string("starchart: ")) + std::string(line);
+    SDL_SetWindowTitle(window_, announced_.c_str());
+    restoreTitleAt_ = Clock::now() + kAnnouncementTime;
 }
 
 void SdlWindowBackend::serviceTimers(Clock::time_point now) {
     if (restoreTitleAt_ && now >= *restoreTitleAt_) {
         SDL_SetWindowTitle(window_, kTitle);
         restoreTitleAt_.reset();
+        announced_.clear();
     }
     if (cursorWanted() && now >= nextBlink_) {
         const bool wasOn = cursorOn_;

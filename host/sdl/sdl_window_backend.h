@@ -9,11 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "host/sdl/screen_geometry.h"
 #include "host/sdl/screen_image.h"
 #include "machine/machine.h"
+#include "machine/screen_geometry.h"
 
 namespace starchart {
 
@@ -35,6 +36,10 @@ public:
     // After a run-time error the window stays, showing the report, until a key, a click or
     // a close.
     void programEnded(const VideoMemory& video, int exitCode, bool runError) override;
+    // Shows the line in the title for a few seconds; then the title names the keys again.
+    void announce(std::string_view line) override;
+    // What the title says now.
+    std::string title() const { return SDL_GetWindowTitle(window_); }
 
     // Draws the shown screen into the window and reads back what the renderer drew, at the
     // renderer's output size.
@@ -85,6 +90,7 @@ private:
     std::chrono::steady_clock::time_point nextBlink_{};
     std::chrono::steady_clock::time_point blinkingEnds_{};
     std::optional<std::chrono::steady_clock::time_point> restoreTitleAt_;
+    std::string announced_;  // the lines the title shows until restoreTitleAt_
 
     std::chrono::steady_clock::time_point lastAsked_{};  // when SDL last took in the display's events
     std::deque<KeyEvent> pendingKeys_;

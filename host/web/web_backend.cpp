@@ -7,10 +7,10 @@
 #include <climits>
 #include <string>
 
-#include "host/sdl/screen_geometry.h"
 #include "host/web/page_keys.h"
 #include "machine/code_page_437.h"
 #include "machine/palette.h"
+#include "machine/screen_geometry.h"
 #include "machine/screen_picture.h"
 
 namespace starchart {

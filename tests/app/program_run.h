@@ -14,9 +14,9 @@
 #include "app/program.h"
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
-#include "host/headless/headless_backend.h"
 #include "setup/normalisers.h"
 #include "setup/setup_file.h"
+#include "tests/support/headless_backend.h"
 #include "tests/support/scratch_directory.h"
 
 namespace starchart::testing {

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/headless_backend.h"
 #include "tests/app/program_run.h"
+#include "tests/support/headless_backend.h"
 
 namespace starchart::testing {
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -139,6 +140,39 @@ TEST(ReplacedSetup, WhatMayNotBeWrittenEndsWith5AndIsKept) {
         EXPECT_EQ(TextRow(run.final, 12), "save setupRuntime error 005 at 0003:00A4.") << ScreenText(run.final);
         o.expectKept(work);
         EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+    }
+}
+
+// The superuser started in another user's directory, whose SETUP is a link to a file only the
+// superuser may write: the save ends with error 5 as it would for any other user, and the file
+// is kept. A link the superuser owns is written through as always.
+TEST(ReplacedSetup, AnotherUsersLinkIsNeverSavedThrough) {
+    if (!IsSuperuser()) GTEST_SKIP() << "only the superuser can give a link to another user";
+    const struct {
+        uid_t linkOwner;
+        int exitCode;
+        std::string victimAfter;
+    } cases[] = {{65534, 5, kOtherSetup}, {0, 0, std::string("12.5") + (kOtherSetup + 4)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linkOwner);
+        WorkDirectory work;
+        CopyFixtures(work.path());
+        testing::ScratchDirectory elsewhere;
+        // A file of the superuser's that the program can read as a setup.
+        const std::filesystem::path victim = elsewhere.write("passwd", kOtherSetup);
+        ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+        std::filesystem::remove(work.path() / "SETUP");
+        std::filesystem::create_symlink(victim, work.path() / "SETUP");
+        ASSERT_EQ(::lchown((work.path() / "SETUP").c_str(), c.linkOwner, c.linkOwner), 0);
+        const SaveRun run = EditAndSaveWhile(work, EditSaveQuit(), [] {});
+        EXPECT_EQ(run.outcome.exitCode, c.exitCode) << run.outcome.standardError;
+        EXPECT_EQ(elsewhere.read("passwd"), c.victimAfter);
+        EXPECT_TRUE(std::filesystem::is_symlink(work.path() / "SETUP"));
+        if (c.exitCode == 5) {
+            EXPECT_EQ(TextRow(run.final, 12), "save setupRuntime error 005 at 0003:00A4.") << ScreenText(run.final);
+        }
+        EXPECT_EQ(EntriesOf(work.path()), (std::set<std::string>{"STARS.DAT", "SETUP"}));
+        EXPECT_EQ(EntriesOf(elsewhere.path()), (std::set<std::string>{"passwd"}));
     }
 }
 

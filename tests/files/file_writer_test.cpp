@@ -3,7 +3,7 @@
 // place, a link planted beside the target is never followed, and a killed write leaves
 // nothing behind.
 
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

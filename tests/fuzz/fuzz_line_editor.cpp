@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_backend.h"
 #include "machine/console.h"
 #include "machine/program_end.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/headless_backend.h"
 
 namespace starchart::fuzz {
 namespace {

@@ -31,11 +31,11 @@
 #include <unistd.h>
 
 #include "app/program.h"
-#include "host/headless/headless_backend.h"
 #include "setup/menu.h"
 #include "setup/normalisers.h"
 #include "setup/setup_file.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/headless_backend.h"
 
 namespace starchart::fuzz {
 namespace {

@@ -110,6 +110,26 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(self.scratch, "xdg", "starchart", "SETUP")))
         self.assertFalse(os.path.exists(os.path.join(self.home, ".local")))
 
+    def test_the_superuser_with_another_users_home_is_not_led_by_that_users_link(self):
+        """As sudo -E leaves it: HOME is user nobody's, whose data directory is a link into a
+        directory only the superuser may write."""
+        if os.geteuid() != 0:
+            self.skipTest("only the superuser can give files to another user")
+        root_only = os.path.join(self.scratch, "root-only")
+        os.mkdir(root_only, 0o700)
+        share = os.path.join(self.home, ".local", "share")
+        os.makedirs(share)
+        os.symlink(root_only, os.path.join(share, "starchart"))
+        os.lchown(os.path.join(share, "starchart"), 65534, 65534)
+        terminal = self.start(self.program)
+        self.assertEqual(terminal.wait_exit(), 2)
+        self.assertIn(("does not use %s for STARS.DAT and SETUP: %s is a symbolic link that user 65534 owns"
+                       % (os.path.join(share, "starchart"), os.path.join(share, "starchart"))).encode(),
+                      terminal.output)
+        self.assertIn("Runtime error 002 at ", terminal.text())
+        self.assertEqual(os.listdir(root_only), [])
+        self.assertEqual(os.listdir(self.here), [])
+
     def test_one_program_file_here_keeps_the_current_directory_errors_included(self):
         shutil.copy(os.path.join(self.packaged, "SETUP"), self.here)
         terminal = self.start(self.program)

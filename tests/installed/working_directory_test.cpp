@@ -161,6 +161,79 @@ TEST_F(WorkingDirectoryTest, APackagedFileThatCannotBeCopiedIsReportedAndLeavesN
     }
 }
 
+// The superuser with another user's HOME (as sudo -E leaves it), with real directories and
+// links of user nobody: nothing of that user's is used or made, nowhere that user's links lead
+// is written, and the notice says why. A link of the superuser's own is followed as always.
+TEST_F(WorkingDirectoryTest, AnotherUsersDirectoriesAndLinksAreNotUsedByTheSuperuser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to another user";
+    constexpr uid_t kNobody = 65534;
+    const fs::path home = scratch.path() / "home";
+    const fs::path rootOnly = scratch.path() / "root-only";
+    const auto give = [](const fs::path& path, uid_t owner) {
+        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
+    };
+    const auto linkTheDataDirectory = [&](uid_t owner) {
+        fs::create_directories(installed.user.parent_path());
+        fs::create_directory_symlink(rootOnly, installed.user);
+        give(installed.user, owner);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;  // empty: the directory is used
+    } cases[] = {
+        {"the data directory is the user's link into a root-only directory", [&] { linkTheDataDirectory(kNobody); },
+         installed.user.string() + " is a symbolic link that user 65534 owns"},
+        {"the home belongs to the user, with nothing in it yet",
+         [&] {
+             fs::create_directory(home);
+             give(home, kNobody);
+         },
+         home.string() + " belongs to user 65534"},
+        {"the data directory belongs to the user",
+         [&] {
+             fs::create_directories(installed.user);
+             give(installed.user, kNobody);
+         },
+         installed.user.string() + " belongs to user 65534"},
+        {"its SETUP is the user's link to a file of the superuser's",
+         [&] {
+             fs::create_directories(installed.user);
+             WriteFile(rootOnly / "passwd", "root:x:0:0\n");
+             fs::create_symlink(rootOnly / "passwd", installed.user / "SETUP");
+             give(installed.user / "SETUP", kNobody);
+         },
+         (installed.user / "SETUP").string() + " is a symbolic link that user 65534 owns"},
+        {"the superuser's own link", [&] { linkTheDataDirectory(0); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::remove_all(rootOnly);
+        fs::create_directory(rootOnly);
+        fs::permissions(rootOnly, fs::perms::owner_all);
+        c.make();
+        const auto before = std::distance(fs::directory_iterator(rootOnly), fs::directory_iterator());
+        notices.str("");
+        if (c.reason.empty()) {
+            EXPECT_EQ(Choose(), installed.user);
+            EXPECT_EQ(ReadBytes(rootOnly / "SETUP"), ReadBytes(installed.packaged / "SETUP"));
+            continue;
+        }
+        EXPECT_EQ(Choose(), current);
+        EXPECT_EQ(notices.str(), "starchart: does not use " + installed.user.string() +
+                                     " for STARS.DAT and SETUP: " + c.reason + "\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(rootOnly), fs::directory_iterator()), before);
+        if (fs::exists(rootOnly / "passwd")) {
+            EXPECT_EQ(ReadBytes(rootOnly / "passwd"), "root:x:0:0\n");
+        }
+        // Nothing was made in the user's directories either.
+        EXPECT_FALSE(fs::exists(home / ".local" / "share" / "starchart" / "STARS.DAT"));
+        EXPECT_FALSE(fs::exists(home / ".local") && fs::is_empty(home / ".local"));
+        EXPECT_TRUE(fs::is_empty(current));
+    }
+}
+
 TEST(UserDataDirectory, FollowsTheXdgRule) {
     const struct {
         const char* xdgDataHome;
@@ -174,6 +247,9 @@ TEST(UserDataDirectory, FollowsTheXdgRule) {
         {"/data", nullptr, fs::path("/data/starchart")},
         {nullptr, nullptr, std::nullopt},
         {nullptr, "", std::nullopt},
+        // A relative home is no home: it would be a different one in each directory.
+        {nullptr, "home/u", std::nullopt},
+        {"relative/data", "./home/u", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UserDataDirectory(c.xdgDataHome, c.home), c.expected)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_backend.h"
+#include "tests/support/headless_backend.h"
 
 namespace starchart {
 namespace {

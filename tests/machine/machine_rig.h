@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "host/headless/headless_backend.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
+#include "tests/support/headless_backend.h"
 
 namespace starchart {
 

@@ -147,7 +147,10 @@ TEST_F(BundledSky, BadValuesEndWithCode2AndOneLineNamingTheOption) {
                                            {"--now --time '2027-01-01 21:00'", "--now"},
                                            {"--find Vega --look 10 10", "--find"},
                                            {"--look 10", "--look"},
-                                           {"--zoom 20", "--zoom '20'"}}) {
+                                           {"--zoom 20", "--zoom '20'"},
+                                           {"--time 25:00", "--time '25:00'"},
+                                           {"--tonight --lat 10", "--tonight"},
+                                           {"--here --place Paris", "--here"}}) {
         const Outcome run = Render(directory, std::string(bad.options) + " --out sky.png");
         EXPECT_EQ(run.exitCode, 2) << bad.options;
         EXPECT_NE(run.err.find(bad.named), std::string::npos) << bad.options << ": " << run.err;
@@ -167,6 +170,18 @@ TEST_F(BundledSky, TheMachinesZoneReadsATimeWithoutPlace) {
     EXPECT_EQ(printed[3], "09:15 PM");
     EXPECT_EQ(printed[4], "PDT");
     EXPECT_EQ(printed[0], "40.0") << "SETUP's place stays";
+}
+
+TEST_F(BundledSky, TheVersionIsTheDebianPackages) {
+    // debian/changelog begins "starchart (VERSION) ...".
+    const std::string changelog = ReadBytes(fs::path(STARCHART_SOURCE_DIR) / "debian" / "changelog");
+    const std::size_t open = changelog.find('(');
+    ASSERT_EQ(changelog.rfind("starchart (", 0), 0u);
+    const std::string version = changelog.substr(open + 1, changelog.find(')') - open - 1);
+    const Outcome run = Render(directory, "--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "starchart-render " + version + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "machine/extra_keys.h"
+
 namespace starchart {
 namespace {
 
@@ -102,6 +104,29 @@ TEST(KeyTranslation, CtrlAndLeftAltSwallowTheTextOfTheirPress) {
     EXPECT_TRUE(TranslateKeyPress(SDL_SCANCODE_X, SDLK_x, KMOD_LCTRL).swallowsText);
     EXPECT_FALSE(TranslateKeyPress(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT).swallowsText);
     EXPECT_FALSE(TranslateKeyPress(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT).swallowsText);
+}
+
+// The window's key for a PC key of the extra keys' table; a new key the host takes needs its
+// place here.
+SDL_Scancode WindowKeyOf(PcKey key) {
+    if (key >= PcKey::F1 && key <= PcKey::F12) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (static_cast<int>(key) - static_cast<int>(PcKey::F1)));
+    }
+    if (key == PcKey::Enter) return SDL_SCANCODE_RETURN;
+    ADD_FAILURE() << "no window key for PC key " << static_cast<int>(key);
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// The keys the table says the host takes never reach the program from the window.
+TEST(KeyTranslation, TakesEveryHostKeyOfTheExtraKeys) {
+    for (const ExtraKey& extra : kExtraKeys) {
+        if (extra.screen != KeyScreen::Host) continue;
+        const SDL_Scancode scancode = WindowKeyOf(extra.key);
+        const std::uint16_t modifiers = (extra.modifiers.shift ? KMOD_LSHIFT : 0) |
+                                        (extra.modifiers.ctrl ? KMOD_LCTRL : 0) | (extra.modifiers.alt ? KMOD_LALT : 0);
+        const KeyAction action = TranslateKeyPress(scancode, SDL_SCANCODE_TO_KEYCODE(scancode), modifiers).action;
+        EXPECT_TRUE(action == KeyAction::ToggleFullScreen || action == KeyAction::SaveScreenshot) << extra.action;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -40,6 +41,12 @@ TEST(StarchartProgram, HelpAndVersionAnswerAndEnd) {
     const ProgramRun version = Start("'" STARCHART_PROGRAM "' --version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.rfind("starchart ", 0), 0u) << version.output;
+    // One version for the package and every program: debian/changelog's.
+    std::ifstream changelog(STARCHART_SOURCE_DIR "/debian/changelog");
+    std::string head;
+    std::getline(changelog, head);
+    ASSERT_EQ(head.rfind("starchart (", 0), 0u) << head;
+    EXPECT_EQ(version.output, "starchart " + head.substr(11, head.find(')') - 11) + "\n");
 }
 
 }  // namespace

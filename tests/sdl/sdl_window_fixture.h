@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl/screen_geometry.h"
 #include "host/sdl/sdl_window_backend.h"
+#include "machine/screen_geometry.h"
 #include "tests/support/scratch_directory.h"
 
 namespace starchart::testing {

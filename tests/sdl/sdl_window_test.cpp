@@ -41,6 +41,18 @@ protected:
     std::unique_ptr<Machine> machine;
 };
 
+TEST_F(SdlWindow, TheTitleNamesTheExtraKeysAndShowsWhatTheOptionsChose) {
+    const std::string keys = window->title();
+    for (const char* named : {"F5\u2013F8 overlays", "F11 full screen", "F12 picture"}) {
+        EXPECT_NE(keys.find(named), std::string::npos) << keys;
+    }
+    window->announce("using Europe/Paris, 48.87 N 2.33 E; --place to choose");
+    window->announce("Tonight at Paris: 18:58 CET");
+    const std::string told = window->title();
+    EXPECT_NE(told.find("using Europe/Paris"), std::string::npos) << told;
+    EXPECT_GT(told.find("Tonight at Paris"), told.find("using Europe/Paris")) << "in the order told";
+}
+
 TEST_F(SdlWindow, ShowsTextInItsColoursAtTheCells) {
     SetTextColours(*machine, 6, 0);
     MoveCursor(*machine, 39, 2);

@@ -29,13 +29,14 @@ PATIENCE = 30.0
 class PtyTerminal:
     def __init__(self, program, directory, columns=80, rows=25, term="xterm-256color",
                  answers_queries=True, answers=(), environment=None, before_start=None,
-                 spawned=False):
+                 spawned=False, arguments=()):
         """answers: (question, answer) byte pairs, for a terminal that knows more than
         pyte; each question is answered once, in the order the questions came.
         environment: variables to set for the program; before_start: run in the program's
         process just before it starts (limits, a directory to change into). spawned: the
         program is started by posix_spawn, as a shell starts it, with no copy of this
-        process made first (for measuring what the program alone costs)."""
+        process made first (for measuring what the program alone costs). arguments: the
+        program's command-line options."""
         if spawned and before_start is not None:
             # posix_spawn runs nothing of this process's in the child.
             raise ValueError("a spawned program runs no before_start")
@@ -64,7 +65,7 @@ class PtyTerminal:
         if spawned:
             self.process = SpawnedProcess(program, directory, os.ttyname(slave), env)
             return
-        self.process = subprocess.Popen([program], cwd=directory, stdin=slave, stdout=slave,
+        self.process = subprocess.Popen([program, *arguments], cwd=directory, stdin=slave, stdout=slave,
                                         stderr=slave, env=env, preexec_fn=become_session_leader,
                                         close_fds=True)
 

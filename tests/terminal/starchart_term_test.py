@@ -319,6 +319,67 @@ class MouseChartTest(StarchartTerminalTest):
         self.quit_from_menu(terminal, DOWN)
 
 
+class FirstMinuteTest(StarchartTerminalTest):
+    """The options that open on the chart at once, and the keyboard in a terminal with a mouse."""
+
+    def wait_for_chart(self, terminal):
+        terminal.wait_until(lambda: is_green(terminal.cell(CHART_LEFT, 1)), what="the chart")
+        terminal.settle()
+
+    def test_plot_opens_on_the_chart_and_m_gives_the_menu(self):
+        terminal = self.start(arguments=["--plot"])
+        self.wait_for_chart(terminal)
+        self.assert_chart_shown(terminal)
+        self.assertNotIn(b"MENU", bytes(terminal.output), "the menu was shown first")
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.assertEqual(terminal.colours(1, 14), ("black", "brown"))  # "plot stars" highlighted
+        self.quit_from_menu(terminal, DOWN)
+
+    def test_no_mouse_lets_the_cursor_keys_move_the_crosshairs(self):
+        # xterm reports a mouse: without the option the crosshairs listen to it alone.
+        for arguments, moves in ((["--plot", "--no-mouse"], True), (["--plot"], False)):
+            with self.subTest(arguments=arguments):
+                terminal = self.start(arguments=arguments)
+                self.wait_for_chart(terminal)
+                terminal.key("c", 0.5)
+                if moves:
+                    self.eventually(lambda: self.assert_cross_near(160, 100))
+                before = self.green_cells_inside_frame()
+                for _ in range(40):
+                    terminal.send(RIGHT)
+                terminal.settle()
+                if moves:
+                    self.eventually(lambda: self.assert_cross_near(200, 100))
+                    terminal.key("s", 0.3)
+                    terminal.wait_for_text("The selected star is ")
+                    terminal.key("p", 0.3)
+                    self.eventually(lambda: self.assert_chart_shown(terminal))
+                    terminal.key("m", 0.3)
+                    terminal.wait_for_text("MENU")
+                    self.quit_from_menu(terminal, DOWN)
+                else:
+                    terminal.pump(0.5)
+                    self.assertEqual(self.green_cells_inside_frame(), before)
+                    terminal.close()
+                self.terminal = None
+
+    def test_tonight_says_what_it_chose_before_and_after_the_screen(self):
+        terminal = self.start(arguments=["--tonight", "--place", "Paris", "--time", "2027-01-04 15:00"])
+        self.wait_for_chart(terminal)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+        output = bytes(terminal.output)
+        taken, given_back = output.find(b"\x1b[?1049h"), output.rfind(b"\x1b[?1049l")
+        line = b"starchart-term: Tonight at Paris: "
+        self.assertNotEqual(taken, -1)
+        self.assertIn(line, output[:taken])
+        self.assertIn(line, output[given_back:])
+        said = output[:taken].split(line, 1)[1].split(b"\n", 1)[0]
+        self.assertIn(b"looking south. M for the menu.", said)
+
+
 KITTY_QUESTION = b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
 DEVICE_QUESTION = b"\x1b[c"
 CELL_SIZE_QUESTION = b"\x1b[16t"

@@ -33,10 +33,10 @@ class BashCompletion(unittest.TestCase):
             return [line for line in result.stdout.splitlines() if line]
 
     def test_options_come_from_the_programs_help(self):
-        self.assertEqual(self.complete("starchart-render", "--pl"), ["--place", "--planets"])
+        self.assertEqual(self.complete("starchart-render", "--pl"), ["--place", "--planets", "--plot"])
         every = self.complete("starchart-render", "--")
         for option in ("--now", "--time", "--lat", "--lon", "--look", "--zoom", "--find", "--setup", "--stars",
-                       "--check", "--print-setup", "--out"):
+                       "--check", "--print-setup", "--out", "--tonight", "--here", "--no-mouse"):
             self.assertIn(option, every)
 
     def test_values_are_left_to_the_user_or_to_the_file_system(self):

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "machine/extra_keys.h"
+
 namespace starchart {
 namespace {
 
@@ -93,6 +95,28 @@ TEST_P(PageKeyTable, TranslatesAsThePcWould) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTable, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The page's code for a PC key of the extra keys' table; a new key the host takes needs its
+// code here.
+std::string PageCodeOf(PcKey key) {
+    if (key >= PcKey::F1 && key <= PcKey::F12) {
+        return "F" + std::to_string(static_cast<int>(key) - static_cast<int>(PcKey::F1) + 1);
+    }
+    if (key == PcKey::Enter) return "Enter";
+    ADD_FAILURE() << "no page code for PC key " << static_cast<int>(key);
+    return "";
+}
+
+// The keys the table says the host takes never reach the program from the page.
+TEST(PageKeys, TakesEveryHostKeyOfTheExtraKeys) {
+    for (const ExtraKey& extra : kExtraKeys) {
+        if (extra.screen != KeyScreen::Host) continue;
+        const std::string code = PageCodeOf(extra.key);
+        const PageKeyPress press{code, code, extra.modifiers.shift, extra.modifiers.ctrl, extra.modifiers.alt};
+        const PageKeyAction action = TranslatePageKey(press).action;
+        EXPECT_TRUE(action == PageKeyAction::ToggleFullScreen || action == PageKeyAction::SavePicture) << extra.action;
+    }
+}
 
 }  // namespace
 }  // namespace starchart

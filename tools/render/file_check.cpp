@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "catalogue/naming.h"
-#include "host/files/file_reader.h"
+#include "files/file_reader.h"
 #include "machine/code_locations.h"
 #include "setup/menu.h"
 #include "setup/normalisers.h"

@@ -13,8 +13,8 @@
 #include "chart/chart.h"
 #include "chart/chart_picture.h"
 #include "file_check.h"
-#include "host/files/file_writer.h"
-#include "host/files/png_writer.h"
+#include "files/file_writer.h"
+#include "files/png_writer.h"
 #include "machine/code_locations.h"
 #include "machine/program_end.h"
 #include "options/start_settings.h"
@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         std::cout << render::RenderUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "starchart-render " << STARCHART_VERSION << '\n';
+        return 0;
+    }
     StartSettings start;
     try {
         start = ResolveStartOptions(parsed.options.start);
@@ -97,7 +101,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return render::Render(parsed.options, start);
+        const int exitCode = render::Render(parsed.options, start);
+        // Once the chart is drawn: a refusal stays the one line it is.
+        for (const std::string& line : start.notices) std::cerr << "starchart-render: " << line << '\n';
+        return exitCode;
     } catch (const StartOptionError& refused) {
         std::cerr << "starchart-render: " << refused.message << '\n';
         return 2;

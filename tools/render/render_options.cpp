@@ -38,6 +38,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
     app.add_flag("--print-setup", options.printSetup)->disable_flag_override();
     app.add_option("--identify", identify)->expected(2);
     app.add_flag("--help,-h", options.help)->disable_flag_override();
+    app.add_flag("--version", options.version)->disable_flag_override();
     // As before the shared options came: an option given twice takes its last value.
     for (const char* name :
          {"--dir", "--stars", "--setup", "--check", "--out", "--scale", "--table", "--print-setup", "--help"}) {
@@ -122,6 +123,7 @@ Output options:
                     shows on the text screen (the lines of the name screen); with
                     --planets a body nearer than every star is named instead
   --help            show this text
+  --version         show the version
 
 The picture is written when --out is given, or when none of --table, --print-setup,
 --identify and --check is; files are written only when asked for, each whole or not at

@@ -29,6 +29,7 @@ struct RenderOptions {
     bool printSetup = false;
     std::optional<Point> identify;
     bool help = false;
+    bool version = false;
     StartOptions start;  // what the options set in the setup once it is loaded
 
     std::filesystem::path stars() const { return starsFile.value_or((directory / "STARS.DAT").lexically_normal()); }

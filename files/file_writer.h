@@ -38,7 +38,9 @@ struct WriteRules {
 //   nothing is left beside it when the write fails or the program is killed;
 // - a symbolic link is written through: the file it leads to is replaced, the link stays;
 // - anything else (a device, a FIFO, a terminal) is opened and written in place, and "-"
-//   means standard output: such things cannot be replaced, and must not be.
+//   means standard output: such things cannot be replaced, and must not be;
+// - but a path on whose way lies a symbolic link that belongs to neither the user running the
+//   program nor the superuser is refused (access denied), whatever it leads to.
 // A failure ends the program with the run-time error report at the failing step's location.
 void WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const WriteLocations& where,
                     const WriteRules& rules = {});

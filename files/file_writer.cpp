@@ -1,4 +1,4 @@
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "files/link_owners.h"
 
 namespace starchart {
 
@@ -262,6 +264,10 @@ void ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, co
 void WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes, const WriteLocations& where,
                     const WriteRules& rules) {
     if (path == "-") return WriteInPlace(path, bytes, where);
+    // A symbolic link that another user owns is never written through, not even by the
+    // superuser: it may lead anywhere that user cannot write. Refused as DOS refused a file
+    // it might not write.
+    if (!ForeignStepOnTheWay(path, ::geteuid()).empty()) Fail(EACCES, where.create, path);
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode)) return WriteInPlace(path, bytes, where);

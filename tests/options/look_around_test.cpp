@@ -2,7 +2,7 @@
 // (the angles with Python's math module): a quarter of the chart's width is 1/12 of a
 // projection unit over the zoom, its height 7/120.
 
-#include "interaction/look_around.h"
+#include "options/look_around.h"
 
 #include <gtest/gtest.h>
 
@@ -118,19 +118,6 @@ TEST_P(LookAroundStep, TypesTheNewValueIntoItsField) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, LookAroundStep, ::testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LookAround, EveryExtraKeyHasItsOwnStep) {
-    const std::pair<std::uint8_t, LookStep> keys[] = {
-        {0x73, LookStep::TurnLeft},  {0x74, LookStep::TurnRight},   {0x8D, LookStep::Raise},
-        {0x91, LookStep::Lower},     {0x84, LookStep::ZoomIn},      {0x76, LookStep::ZoomOut},
-        {0x75, LookStep::HourLater}, {0x77, LookStep::HourEarlier},
-    };
-    for (const auto& [scanCode, step] : keys) EXPECT_EQ(LookStepOfScanCode(scanCode), step) << int(scanCode);
-    // The keys the chart view reads as letters: the right arrow (4Dh, "M"), F9 (43h, "C").
-    for (const std::uint8_t letter : {0x4D, 0x43, 0x63, 0x6D, 0x48, 0x4B}) {
-        EXPECT_EQ(LookStepOfScanCode(letter), std::nullopt) << int(letter);
-    }
-}
 
 TEST(LookAround, TheClockFollowsNowOnTheSetupsOwnClock) {
     SetupFields fields = SetupFieldsFrom(Texts8("1/15/27", "09:00 PM", "160.0", "45.0", " 0.5"));

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/files/system_file_calls.h"
+#include "files/system_file_calls.h"
 #include "machine/code_locations.h"
 #include "machine/file_access.h"
 #include "machine/program_end.h"

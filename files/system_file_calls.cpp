@@ -1,4 +1,4 @@
-#include "host/files/system_file_calls.h"
+#include "files/system_file_calls.h"
 
 #include <fcntl.h>
 #include <poll.h>

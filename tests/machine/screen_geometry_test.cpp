@@ -1,4 +1,4 @@
-#include "host/sdl/screen_geometry.h"
+#include "machine/screen_geometry.h"
 
 #include <gtest/gtest.h>
 

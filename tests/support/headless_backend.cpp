@@ -1,4 +1,4 @@
-#include "host/headless/headless_backend.h"
+#include "tests/support/headless_backend.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "host/files/png_writer.h"
+#include "files/png_writer.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/files/file_writer.h"
+#include "files/file_writer.h"
 #include "machine/code_locations.h"
 #include "machine/palette.h"
 #include "machine/program_end.h"

@@ -1,13 +1,13 @@
-#include "interaction/look_around.h"
+#include "options/look_around.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 #include "chart/chart_constants.h"
-#include "machine/extra_keys.h"
 #include "options/clock_option.h"
 #include "setup/normalisers.h"
 
@@ -20,11 +20,11 @@ constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 // near the zenith that point is nearly a quarter turn away, so a turn goes 45 degrees at most.
 constexpr double kLargestTurn = 45;
 
-constexpr LookStep kStepOfKey[] = {
-    LookStep::TurnLeft, LookStep::TurnRight, LookStep::Raise,     LookStep::Lower,
-    LookStep::ZoomIn,   LookStep::ZoomOut,   LookStep::HourLater, LookStep::HourEarlier,
+// The chart view's extra keys (machine/extra_keys.h) by the scan code PcKeyPress gives them.
+constexpr std::pair<std::uint8_t, LookStep> kStepOfScanCode[] = {
+    {0x73, LookStep::TurnLeft}, {0x74, LookStep::TurnRight}, {0x8D, LookStep::Raise},     {0x91, LookStep::Lower},
+    {0x84, LookStep::ZoomIn},   {0x76, LookStep::ZoomOut},   {0x75, LookStep::HourLater}, {0x77, LookStep::HourEarlier},
 };
-static_assert(std::size(kStepOfKey) == std::size(kChartViewExtraKeys));
 
 // A value to a tenth, as typed: "45.3", "-0.5".
 std::string TypedTenths(long tenths) {
@@ -84,8 +84,8 @@ LookOutcome TypeClock(const std::optional<ClockTexts>& texts, SetupFields& field
 }  // namespace
 
 std::optional<LookStep> LookStepOfScanCode(std::uint8_t scanCode) {
-    for (std::size_t i = 0; i < std::size(kChartViewExtraKeys); ++i) {
-        if (kChartViewExtraKeys[i].scanCode == scanCode) return kStepOfKey[i];
+    for (const auto& [code, step] : kStepOfScanCode) {
+        if (code == scanCode) return step;
     }
     return std::nullopt;
 }
