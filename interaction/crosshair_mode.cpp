@@ -78,7 +78,7 @@ void WaitToReturn(Machine& machine, CrosshairState& state, bool withMouse) {
 void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent, const StarTable& stars,
                       const PlottedTable& plotted, const std::vector<PlottedObject>* objects) {
     const bool withMouse = mousePresent != 0;
-    auto pageBuffer = std::make_unique<GraphicsPage>();
+    auto pageBuffer = std::make_unique<SavedGraphicsPage>();
     SaveGraphicsPage(machine, *pageBuffer);
     // The click that started crosshair mode must not end it.
     if (withMouse) WaitForMouseButtons(machine, state, 0);

@@ -103,6 +103,7 @@ void SetTextMode(Machine& machine) {
     video.cursorColumn = 1;
     video.cursorRow = 1;
     video.page.fill(0);  // the mode switch loses the graphics page
+    video.pageWords = {};
     machine.touch();
 }
 

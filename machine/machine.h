@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace starchart {
 
@@ -28,6 +30,27 @@ struct TextCell {
 // The 320x200 graphics page as palette indices 0-15, row after row from the top left.
 using GraphicsPage = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
+// A word written over the graphics page in an 8x8 font by what draws over a chart, kept
+// beside the page as text: a backend that shows the page too coarsely for the font's
+// pixels (a terminal in block symbols) can write the word in its own letters instead.
+struct PageWord {
+    std::string text;                // printable ASCII, one 8x8 box a character
+    std::int16_t left = 0, top = 0;  // the first box's top-left pixel
+    std::uint8_t colour = 0;         // the pixels it painted are this colour
+    friend bool operator==(const PageWord&, const PageWord&) = default;
+};
+
+// The words over the graphics page and, once a chart has made room for them, the page as it
+// was before the first was written: each pixel's colour, with kMayCover added where a word
+// may hide it (the sky, what was drawn under the stars, the ground) and not where it must
+// not (a star, a body, the frame). Both are emptied with the page.
+struct PageWords {
+    static constexpr std::uint8_t kMayCover = 0x10;
+    std::vector<PageWord> words;
+    std::vector<std::uint8_t> beneath;  // empty, or one byte a pixel of the page
+    friend bool operator==(const PageWords&, const PageWords&) = default;
+};
+
 // Everything a backend shows. The current mode decides which half is on the screen.
 struct VideoMemory {
     VideoMode mode = VideoMode::Text;
@@ -37,6 +60,7 @@ struct VideoMemory {
     std::uint8_t attribute = 0x07;    // the attribute of later output
     bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
     GraphicsPage page{};
+    PageWords pageWords;  // words over the page, also painted into it
 
     TextCell& cell(int column, int row) { return cells[(row - 1) * kTextColumns + (column - 1)]; }
     const TextCell& cell(int column, int row) const { return cells[(row - 1) * kTextColumns + (column - 1)]; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "setup/setup_fields.h"
 #include "setup/time_zones.h"
 
 namespace starchart {
@@ -19,7 +20,7 @@ std::optional<ClockTexts> ClockTextsOf(date::local_seconds clock) {
     const date::local_days day = date::floor<date::days>(clock);
     const date::year_month_day ymd{day};
     const int year = static_cast<int>(ymd.year());
-    if (year < 1950 || year > 2049) return std::nullopt;
+    if (year < kFirstSetupYear || year > kLastSetupYear) return std::nullopt;
     const date::hh_mm_ss<seconds> time{clock - day};
     const unsigned hour = static_cast<unsigned>(time.hours().count());
     const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
@@ -119,9 +120,7 @@ std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {
 }
 
 std::optional<ClockTexts> SetupClockMovedBy(const ObserverValues& values, std::chrono::hours hours) {
-    // Read as --place reads the setup's clock: 0 to 49 are this century's years.
-    const int year = values.year < 50 ? 2000 + values.year : 1900 + values.year;
-    const date::local_seconds clock = date::local_days{date::year(year) / values.month / values.day} +
+    const date::local_seconds clock = date::local_days{date::year(FullYear(values.year)) / values.month / values.day} +
                                       std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
     return ClockTextsOf(clock + hours);
 }

@@ -75,7 +75,10 @@ double NextZoom(double zoom, bool in) {
 }
 
 LookOutcome TypeClock(const std::optional<ClockTexts>& texts, SetupFields& fields, ObserverValues& values) {
-    if (!texts) return {false, "The clock stops here: the setup holds the years 1950 to 2049 only."};
+    if (!texts) {
+        return {false, "The clock stops here: the setup holds the years " + std::to_string(kFirstSetupYear) + " to " +
+                           std::to_string(kLastSetupYear) + " only."};
+    }
     bool changed = Type(texts->dateText, fields.dateText, fields, values, NormaliseDate);
     changed = Type(texts->timeText, fields.timeText, fields, values, NormaliseTime) || changed;
     return {changed, {}};

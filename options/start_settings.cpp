@@ -59,6 +59,26 @@ std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {
     return nearNames.empty() ? question : question + "?";
 }
 
+// Types a text into a field as the menu does for an edit: the text, then at once the field's
+// normaliser.
+template <typename Field>
+void TypeIn(const std::string& text, Field& field, void (*normalise)(SetupFields&, ObserverValues&),
+            SetupFields& fields, ObserverValues& values) {
+    field = text;
+    normalise(fields, values);
+}
+
+// Types in the setup's own date and clock time, read as the clock at the place.
+void TypeSetupClockAt(const date::time_zone& place, SetupFields& fields, ObserverValues& values) {
+    const date::local_seconds clock = date::local_days{date::year(FullYear(values.year)) / values.month / values.day} +
+                                      std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
+    if (const auto texts = SetupClockTexts(ReadingOf(TimeText{clock, std::nullopt}, place))) {
+        TypeIn(texts->dateText, fields.dateText, NormaliseDate, fields, values);
+        TypeIn(texts->timeText, fields.timeText, NormaliseTime, fields, values);
+        TypeIn(texts->zoneText, fields.zoneText, NormaliseTimeZone, fields, values);
+    }
+}
+
 // "48.87 N": degrees to two decimals and the hemisphere's letter.
 std::string DegreesText(double degrees, char positive, char negative) {
     return FormatFixed(std::abs(degrees), 0, 2) + " " + (degrees < 0 ? negative : positive);
@@ -280,34 +300,18 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
 
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
                         ObserverValues& values) {
-    // Each field as the menu edits it: the typed text, then at once its normaliser.
-    auto type = [&](const std::optional<std::string>& text, auto& field,
-                    void (*normalise)(SetupFields&, ObserverValues&)) {
-        if (!text) return;
-        field = *text;
-        normalise(fields, values);
-    };
-    type(settings.latitudeText, fields.latitudeText, NormaliseLatitude);
-    type(settings.longitudeText, fields.longitudeText, NormaliseLongitude);
-    if (settings.placeClock != nullptr) {
-        // The setup's own date and clock time, with its two-digit year read as 1950 to 2049,
-        // as the clock at the place.
-        const int year = values.year < 50 ? 2000 + values.year : 1900 + values.year;
-        const date::local_seconds clock = date::local_days{date::year(year) / values.month / values.day} +
-                                          std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
-        if (const auto texts = SetupClockTexts(ReadingOf(TimeText{clock, std::nullopt}, *settings.placeClock))) {
-            type(texts->dateText, fields.dateText, NormaliseDate);
-            type(texts->timeText, fields.timeText, NormaliseTime);
-            type(texts->zoneText, fields.zoneText, NormaliseTimeZone);
-        }
-    }
-    type(settings.dateText, fields.dateText, NormaliseDate);
-    type(settings.timeText, fields.timeText, NormaliseTime);
-    type(settings.zoneText, fields.zoneText, NormaliseTimeZone);
-    if (settings.find) AimAtStar(*settings.find, stars, fields, values, settings.clock);
-    type(settings.azimuthText, fields.azimuthText, NormaliseAzimuth);
-    type(settings.altitudeText, fields.altitudeText, NormaliseAltitude);
-    type(settings.zoomText, fields.zoomText, NormaliseZoom);
+    ForEachField(
+        [&](const SetupField& field, const std::optional<std::string>& text, auto& slot) {
+            if (field.normalise == NormaliseDate && settings.placeClock != nullptr) {
+                TypeSetupClockAt(*settings.placeClock, fields, values);
+            }
+            // The star to find sets the direction from the date, time and place typed in;
+            // an azimuth and altitude given as well are typed in after it.
+            if (field.normalise == NormaliseAzimuth && settings.find)
+                AimAtStar(*settings.find, stars, fields, values, settings.clock);
+            if (text) TypeIn(*text, slot, field.normalise, fields, values);
+        },
+        settings, fields);
 }
 
 }  // namespace starchart

@@ -13,16 +13,12 @@
 
 namespace starchart {
 
+// A field's text as a start-up option gives it, to be typed in; none without the option.
+template <std::size_t Capacity>
+using TypedText = std::optional<std::string>;
+
 // What the start-up options set: the texts a user would type into the menu's fields.
-struct StartSettings {
-    std::optional<std::string> latitudeText;
-    std::optional<std::string> longitudeText;
-    std::optional<std::string> dateText;
-    std::optional<std::string> timeText;
-    std::optional<std::string> zoneText;
-    std::optional<std::string> azimuthText;
-    std::optional<std::string> altitudeText;
-    std::optional<std::string> zoomText;
+struct StartSettings : SetupFieldsOf<TypedText> {
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
@@ -39,8 +35,9 @@ struct StartSettings {
 
     // Whether any field is set.
     bool any() const {
-        return latitudeText || longitudeText || dateText || timeText || zoneText || azimuthText || altitudeText ||
-               zoomText || find || placeClock != nullptr;
+        bool typed = false;
+        ForEachField([&](const SetupField&, const auto& text) { typed = typed || text.has_value(); }, *this);
+        return typed || find || placeClock != nullptr;
     }
 };
 

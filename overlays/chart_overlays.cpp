@@ -16,6 +16,10 @@ void ChartOverlays::drawUnderStars(Machine& machine, const ObserverValues&, cons
     bodies_.clear();
     objects_.clear();
     if (set_.lines) DrawFigureLines(machine, geometry, StarProjection(geometry), placedLines());
+    if (set_.any()) {
+        if (!underStars_) underStars_ = std::make_unique<GraphicsPage>();
+        *underStars_ = machine.video.page;
+    }
 }
 
 void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values, const ViewGeometry& geometry,
@@ -35,11 +39,14 @@ void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values
 
 void ChartOverlays::drawOverFrame(Machine& machine, const ObserverValues&, const ViewGeometry& geometry,
                                   const PlottedTable& plotted) {
+    if (!set_.any() || !underStars_) return;
+    if (set_.compass) DrawAltitudeMarks(machine, geometry);
+    // From here on only words are written: the page they find is kept beside them.
+    KeepPageBeneathWords(machine, geometry, *underStars_);
     if (!set_.compass && !set_.labels) return;
     const StarProjection projection(geometry);
     LabelLayout layout(SkyArea(geometry));
     if (set_.compass) {
-        DrawAltitudeMarks(machine, geometry);
         for (const PixelBox& box : DrawCompassPoints(machine, geometry, projection)) layout.keepClear(box);
     }
     if (set_.labels) {

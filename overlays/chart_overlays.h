@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,9 @@ private:
     const StarTable& stars_;
     OverlaySet set_;
     std::optional<std::vector<PlacedLine>> placedLines_;
-    std::vector<DrawnBody> bodies_;       // on the current chart
-    std::vector<PlottedObject> objects_;  // the bodies above the horizon
+    std::vector<DrawnBody> bodies_;             // on the current chart
+    std::vector<PlottedObject> objects_;        // the bodies above the horizon
+    std::unique_ptr<GraphicsPage> underStars_;  // the page as the stars found it
 };
 
 }  // namespace starchart

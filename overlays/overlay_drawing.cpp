@@ -39,6 +39,15 @@ void DrawClippedLine(Machine& machine, int x0, int y0, int x1, int y1, std::uint
 }
 
 void DrawText8x8(Machine& machine, int x, int y, std::string_view text, std::uint8_t colour, const PixelBox& clip) {
+    PageWord word{{}, 0, static_cast<std::int16_t>(y), colour};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int left = x + static_cast<int>(i) * kGlyphSize;
+        if (!clip.contains(left + kGlyphSize / 2, y + kGlyphSize / 2)) continue;
+        if (word.text.empty()) word.left = static_cast<std::int16_t>(left);
+        word.text += text[i];
+    }
+    if (!word.text.empty()) machine.video.pageWords.words.push_back(std::move(word));
+
     for (const char c : text) {
         const Glyph8x8& glyph = GlyphFor(c);
         for (int row = 0; row < kGlyphSize; ++row) {
@@ -49,6 +58,23 @@ void DrawText8x8(Machine& machine, int x, int y, std::string_view text, std::uin
             }
         }
         x += kGlyphSize;
+    }
+}
+
+void KeepPageBeneathWords(Machine& machine, const ViewGeometry& geometry, const GraphicsPage& underStars) {
+    const GraphicsPage& page = machine.video.page;
+    std::vector<std::uint8_t>& beneath = machine.video.pageWords.beneath;
+    beneath.resize(page.size());
+    // The ground runs from the horizon row to the row above the frame's, between its sides.
+    const int groundTop = std::max<int>(geometry.horizonRow, kInsideFrame.top);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * kScreenWidth + x;
+            const bool ground = y >= groundTop && kInsideFrame.contains(x, y);
+            const bool underneath = underStars[i] != 0 && page[i] == underStars[i];
+            const bool mayCover = page[i] == 0 || underneath || ground;
+            beneath[i] = static_cast<std::uint8_t>(page[i] | (mayCover ? PageWords::kMayCover : 0));
+        }
     }
 }
 

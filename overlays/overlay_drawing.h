@@ -34,9 +34,16 @@ void PutClippedPixel(Machine& machine, int x, int y, std::uint8_t colour, const 
 void DrawClippedLine(Machine& machine, int x0, int y0, int x1, int y1, std::uint8_t colour, const PixelBox& clip);
 
 // Text in the 8x8 font, its top-left corner at (x, y): only the characters' own pixels are
-// drawn, so what lies between them stays as it was.
+// drawn, so what lies between them stays as it was. The characters whose boxes' centres lie
+// inside clip are kept beside the page too, as a PageWord (machine.video.pageWords).
 inline constexpr int kGlyphSize = 8;
 inline int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * kGlyphSize; }
 void DrawText8x8(Machine& machine, int x, int y, std::string_view text, std::uint8_t colour, const PixelBox& clip);
+
+// Keeps the page as it is now beside it, before the first word is written over it
+// (PageWords::beneath), with the pixels a word may hide marked: black sky, what is drawn
+// under the stars (underStars, the page as the stars found it) and no star covers, and the
+// ground; not the stars, the bodies, the frame or the marks on it.
+void KeepPageBeneathWords(Machine& machine, const ViewGeometry& geometry, const GraphicsPage& underStars);
 
 }  // namespace starchart

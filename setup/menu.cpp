@@ -1,5 +1,6 @@
 #include "setup/menu.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "machine/console.h"
@@ -9,20 +10,26 @@
 
 namespace starchart {
 
-const std::array<FixedText<12>, 12> MenuItemNames{
-    "latitude", "longitude", "date",       "time",         "time zone",  "azimuth",
-    "altitude", "zoom",      "save setup", "reload setup", "plot stars", "quit",
-};
+// The fields' items first, then the four actions.
+const std::array<FixedText<12>, 12> MenuItemNames = [] {
+    std::array<FixedText<12>, 12> names{};
+    ForEachField([&](const SetupField& field) { names[field.item - 1] = field.name; });
+    const std::array<std::string_view, 4> actions{"save setup", "reload setup", "plot stars", "quit"};
+    std::copy(actions.begin(), actions.end(), names.begin() + kFieldCount);
+    return names;
+}();
 
-const std::array<FixedText<8>, 8> InputMasks{
-    "NN.N", "NNN.N", "MM/DD/YY", "HH:MM XM", "AAA", "NNN.N", "NN.N", "NN.N",
-};
+const std::array<FixedText<8>, kFieldCount> InputMasks = [] {
+    std::array<FixedText<8>, kFieldCount> masks{};
+    ForEachField([&](const SetupField& field) { masks[field.item - 1] = field.mask; });
+    return masks;
+}();
 
 namespace {
 
 constexpr int kNormalForeground = 6, kNormalBackground = 0;        // brown on black
 constexpr int kHighlightForeground = 0, kHighlightBackground = 6;  // black on brown
-constexpr std::uint8_t kFieldItems = 8;
+constexpr std::uint8_t kFieldItems = kFieldCount;
 constexpr std::uint8_t kSaveItem = 9;
 constexpr std::uint8_t kReloadItem = 10;
 constexpr std::uint8_t kEnter = 0x0D;
@@ -102,40 +109,13 @@ void ChooseItem(Machine& machine, std::uint8_t& menuSelection) {
 
 // Reads the typed line into the field of item (cut to its capacity), then normalises it.
 void ReadAndNormaliseField(Machine& machine, std::uint8_t item, SetupFields& fields, ObserverValues& values) {
-    switch (item) {
-        case 1:
-            ReadLineInto(machine, fields.latitudeText);
-            NormaliseLatitude(fields, values);
-            break;
-        case 2:
-            ReadLineInto(machine, fields.longitudeText);
-            NormaliseLongitude(fields, values);
-            break;
-        case 3:
-            ReadLineInto(machine, fields.dateText);
-            NormaliseDate(fields, values);
-            break;
-        case 4:
-            ReadLineInto(machine, fields.timeText);
-            NormaliseTime(fields, values);
-            break;
-        case 5:
-            ReadLineInto(machine, fields.zoneText);
-            NormaliseTimeZone(fields, values);
-            break;
-        case 6:
-            ReadLineInto(machine, fields.azimuthText);
-            NormaliseAzimuth(fields, values);
-            break;
-        case 7:
-            ReadLineInto(machine, fields.altitudeText);
-            NormaliseAltitude(fields, values);
-            break;
-        default:
-            ReadLineInto(machine, fields.zoomText);
-            NormaliseZoom(fields, values);
-            break;
-    }
+    ForEachField(
+        [&](const SetupField& field, auto& text) {
+            if (field.item != item) return;
+            ReadLineInto(machine, text);
+            field.normalise(fields, values);
+        },
+        fields);
 }
 
 void EditField(Machine& machine, std::uint8_t item, SetupFields& fields, ObserverValues& values,

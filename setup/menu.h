@@ -13,7 +13,7 @@ namespace starchart {
 // The twelve menu items; item n (1-based) stands on screen row n + 3.
 extern const std::array<FixedText<12>, 12> MenuItemNames;
 // The typing hints shown in the prompt of items 1 to 8.
-extern const std::array<FixedText<8>, 8> InputMasks;
+extern const std::array<FixedText<8>, kFieldCount> InputMasks;
 
 inline constexpr std::uint8_t kPlotStarsItem = 11;
 inline constexpr std::uint8_t kQuitItem = 12;

@@ -144,14 +144,7 @@ void NormaliseTimeZone(SetupFields& fields, ObserverValues& values) {
 }
 
 void NormaliseAllFields(SetupFields& fields, ObserverValues& values) {
-    NormaliseLatitude(fields, values);
-    NormaliseLongitude(fields, values);
-    NormaliseDate(fields, values);
-    NormaliseTime(fields, values);
-    NormaliseTimeZone(fields, values);
-    NormaliseAzimuth(fields, values);
-    NormaliseAltitude(fields, values);
-    NormaliseZoom(fields, values);
+    ForEachField([&](const SetupField& field) { field.normalise(fields, values); });
 }
 
 }  // namespace starchart

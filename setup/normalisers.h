@@ -5,15 +5,7 @@
 
 namespace starchart {
 
-// Each reads its field, writes its numbers and writes the canonical text back.
-void NormaliseLatitude(SetupFields& fields, ObserverValues& values);
-void NormaliseLongitude(SetupFields& fields, ObserverValues& values);
-void NormaliseDate(SetupFields& fields, ObserverValues& values);
-void NormaliseTime(SetupFields& fields, ObserverValues& values);
-void NormaliseTimeZone(SetupFields& fields, ObserverValues& values);  // reads zoneHours too
-void NormaliseAzimuth(SetupFields& fields, ObserverValues& values);
-void NormaliseAltitude(SetupFields& fields, ObserverValues& values);
-void NormaliseZoom(SetupFields& fields, ObserverValues& values);
+// The eight normalisers are declared with the table of fields (setup_fields.h).
 
 // All eight, in field order, as loading the setup does.
 void NormaliseAllFields(SetupFields& fields, ObserverValues& values);

@@ -16,13 +16,13 @@ constexpr char kCarriageReturn = '\x0D';
 constexpr char kLineFeed = '\x0A';
 constexpr char kEndOfData = '\x1A';  // Ctrl-Z
 
-constexpr std::size_t kFieldCount = 8;
-// The capacity of each field, in file order.
-constexpr std::array<std::size_t, kFieldCount> kFieldCapacities = {
-    decltype(SetupFields::latitudeText)::capacity, decltype(SetupFields::longitudeText)::capacity,
-    decltype(SetupFields::dateText)::capacity,     decltype(SetupFields::timeText)::capacity,
-    decltype(SetupFields::zoneText)::capacity,     decltype(SetupFields::azimuthText)::capacity,
-    decltype(SetupFields::altitudeText)::capacity, decltype(SetupFields::zoomText)::capacity};
+constexpr std::array<std::size_t, kFieldCount> kFieldCapacities = [] {
+    std::array<std::size_t, kFieldCount> capacities{};
+    SetupFields fields;
+    ForEachField([&](const SetupField& field, const auto& text) { capacities[field.item - 1] = text.capacity; },
+                 fields);
+    return capacities;
+}();
 
 // Takes the bytes of a SETUP file piece by piece and keeps the first capacity characters of
 // each of the eight lines. A line ends at a carriage return, and one line feed right after

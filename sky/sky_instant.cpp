@@ -4,8 +4,6 @@
 
 namespace starchart {
 
-int FullYear(std::int16_t year) { return year >= 50 ? 1900 + year : 2000 + year; }
-
 namespace {
 
 // UTC as two-part Julian dates, TT from it through the leap-second table.

@@ -13,10 +13,6 @@ struct SkyInstant {
     double tt1 = 0, tt2 = 0;
 };
 
-// The year a setup's year stands for: 00 to 49 are 2000 to 2049, 50 to 99 are 1950 to 1999
-// (a negative year counts back from 2000).
-int FullYear(std::int16_t year);
-
 // The setup's local date and clock time less its zone.
 SkyInstant InstantOfSetup(const ObserverValues& values);
 

@@ -25,6 +25,12 @@ public:
     // areas per cell, each showing the most important colour under it, so no star and no
     // arm of the cross is ever averaged away.
     void drawInSymbols(const GraphicsPage& page, const ChartArea& area, CellGrid& grid);
+    // The same for a chart that made room for words over it (PageWords::beneath): in the
+    // densest symbols libchafa has for the terminal (two by three parts a cell, but on the
+    // Linux console), with the words' pixels left out and the words written in the
+    // terminal's own letters in the cells under them (PlaceWordsInCells), so that they can
+    // be read and hide no star. Without that room, as above.
+    void drawInSymbols(const GraphicsPage& page, const PageWords& words, const ChartArea& area, CellGrid& grid);
 
     // The bytes that show the chart as a picture over area, cells of cellWidth x cellHeight
     // pixels; to be written with the cursor at the area's top left.
@@ -32,6 +38,7 @@ public:
                              PixelProtocol protocol);
 
 private:
+    struct PartGrid;
     struct Chafa;
     std::unique_ptr<Chafa> chafa_;
 };

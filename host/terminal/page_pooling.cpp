@@ -5,17 +5,8 @@
 
 namespace starchart {
 
-namespace {
-
-// The chart coordinates 0..extent-1 each smaller (or larger) pixel along one axis stands
-// for: first and last, both included.
-struct SourceSpan {
-    int first;
-    int last;
-};
-
-std::vector<SourceSpan> SourceSpans(int extent, int target) {
-    std::vector<SourceSpan> spans(static_cast<std::size_t>(target), SourceSpan{extent, -1});
+std::vector<PixelSpan> PooledSpans(int extent, int target) {
+    std::vector<PixelSpan> spans(static_cast<std::size_t>(target), PixelSpan{extent, -1});
     if (target > extent) {  // growing: each pixel repeats the one under its centre
         for (int t = 0; t < target; ++t) {
             const int source = std::min(extent - 1, (2 * t + 1) * extent / (2 * target));
@@ -36,8 +27,6 @@ std::vector<SourceSpan> SourceSpans(int extent, int target) {
     return spans;
 }
 
-}  // namespace
-
 int PixelImportance(std::uint8_t colour) {
     // Stars by brightness: blue, red, magenta, brown, cyan, light grey, then the bright ones.
     static constexpr std::array<int, 16> kImportance{0, 2, 20, 6, 3, 4, 5, 7, 1, 8, 12, 11, 9, 10, 13, 14};
@@ -48,8 +37,8 @@ IndexedPicture PoolPage(const GraphicsPage& page, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     IndexedPicture pooled{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 0)};
-    const std::vector<SourceSpan> columns = SourceSpans(kScreenWidth, width);
-    const std::vector<SourceSpan> rows = SourceSpans(kScreenHeight, height);
+    const std::vector<PixelSpan> columns = PooledSpans(kScreenWidth, width);
+    const std::vector<PixelSpan> rows = PooledSpans(kScreenHeight, height);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             std::uint8_t best = 0;

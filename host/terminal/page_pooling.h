@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "machine/indexed_picture.h"
 #include "machine/machine.h"
@@ -10,6 +11,14 @@ namespace starchart {
 // How much a colour matters when several chart pixels share one smaller pixel: the green
 // of the cross and the frame above the stars, the stars above the grey ground, black last.
 int PixelImportance(std::uint8_t colour);
+
+// The chart pixels along one axis (extent of them) that each of target smaller (or larger)
+// pixels stands for in PoolPage: first and last, both included.
+struct PixelSpan {
+    int first;
+    int last;
+};
+std::vector<PixelSpan> PooledSpans(int extent, int target);
 
 // Scales the page to width x height so that no pixel is averaged away: shrinking, each
 // smaller pixel takes the most important colour of the chart pixels it covers, and the

@@ -262,7 +262,7 @@ private:
                 ComposeTooSmallMessage(next);
             }
         } else if (!pictures) {
-            pictures_.drawInSymbols(shownVideo_.page, chartArea(), next);
+            pictures_.drawInSymbols(shownVideo_.page, shownVideo_.pageWords, chartArea(), next);
         }
         RenderCellChanges(gridValid_ ? &shownGrid_ : nullptr, next, frame);
         shownGrid_ = std::move(next);

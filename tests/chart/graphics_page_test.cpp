@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "machine/console.h"
 
 namespace starchart {
@@ -12,8 +14,10 @@ TEST(GraphicsPage, SettingTheModeClearsEveryPixel) {
     SetGraphicsMode(machine);
     PutPixel(machine, 10, 20, 14);
     PutPixel(machine, 319, 199, 2);
+    machine.video.pageWords.words.push_back({"N", 8, 8, 14});
     EXPECT_EQ(GetPixel(machine, 10, 20), 14);
     SetGraphicsMode(machine);
+    EXPECT_TRUE(machine.video.pageWords.words.empty());
     EXPECT_EQ(machine.video.mode, VideoMode::Graphics);
     for (std::int16_t y = 0; y < 200; ++y) {
         for (std::int16_t x = 0; x < 320; ++x) ASSERT_EQ(GetPixel(machine, x, y), 0);
@@ -26,13 +30,17 @@ TEST(GraphicsPage, SavedPageComesBackAfterTheTextScreen) {
     for (std::int16_t y = 0; y < 200; ++y) {
         for (std::int16_t x = 0; x < 320; ++x) PutPixel(machine, x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % 16));
     }
-    const GraphicsPage before = machine.video.page;
-    GraphicsPage saved{};
-    SaveGraphicsPage(machine, saved);
+    machine.video.pageWords.words.push_back({"Vega", 10, 20, 7});
+    machine.video.pageWords.beneath.assign(machine.video.page.size(), PageWords::kMayCover);
+    const VideoMemory before = machine.video;
+    auto saved = std::make_unique<SavedGraphicsPage>();
+    SaveGraphicsPage(machine, *saved);
     SetTextMode(machine);
+    EXPECT_EQ(machine.video.pageWords, PageWords{}) << "the words go with the page";
     SetGraphicsMode(machine);
-    RestoreGraphicsPage(machine, saved);
-    EXPECT_EQ(machine.video.page, before);
+    RestoreGraphicsPage(machine, *saved);
+    EXPECT_EQ(machine.video.page, before.page);
+    EXPECT_EQ(machine.video.pageWords, before.pageWords);
 }
 
 // The callers clip; a point off the page still writes and reads nothing outside it.

@@ -42,6 +42,7 @@ struct DrawnChart {
     PlottedTable plotted;
     ViewGeometry geometry;
     std::vector<PlottedObject> objects;
+    PageWords words;
     std::uint8_t at(int x, int y) const { return page[static_cast<std::size_t>(y * kScreenWidth + x)]; }
 };
 
@@ -52,6 +53,7 @@ inline DrawnChart Draw(const ObserverValues& values, OverlaySet set, bool hook =
     ChartOverlays overlays(BundledStars(), set);
     DrawChart(machine, BundledStars(), values, chart.geometry, chart.plotted, hook ? &overlays : nullptr);
     chart.page = machine.video.page;
+    chart.words = machine.video.pageWords;
     chart.objects = overlays.plottedObjects();
     return chart;
 }
