@@ -1,5 +1,5 @@
 # make run     builds the three programs, nothing else, and starts starchart on the bundled
-#              catalogue and setup, in run/
+#              catalogue and setup, in run/ (make run OPTIONS=--tonight gives it options)
 # make test    builds everything and runs the tests
 # make bench    every benchmark, each figure beside its baseline measured in the same run
 #              (BENCH_STARS: the catalogue sizes the scale benchmark charts)
@@ -37,7 +37,7 @@ programs:
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 run: programs
-	@scripts/run-starchart $(BUILD)
+	@scripts/run-starchart $(BUILD) $(OPTIONS)
 
 test:
 	@scripts/install-deps build suite test

@@ -48,7 +48,13 @@ std::string Usage(const std::string& name, const CLI::App& app) {
            "Examples:\n"
            "  " +
            name +
-           " --place Paris --now                 tonight's sky over Paris\n"
+           " --tonight                           tonight's sky here, named, on the chart at once\n"
+           "  " +
+           name +
+           " --tonight --place Paris             tonight's sky over Paris\n"
+           "  " +
+           name +
+           " --place Paris --now                 the sky over Paris now\n"
            "  " +
            name +
            " --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus\n"
@@ -147,6 +153,10 @@ int main(int argc, char** argv) {
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
     backend.reset();
     tell();
-    if (!notice.empty()) std::cerr << name << ": " << notice << '\n';
+    for (std::size_t begin = 0; begin < notice.size();) {
+        const std::size_t end = std::min(notice.find('\n', begin), notice.size());
+        std::cerr << name << ": " << notice.substr(begin, end - begin) << '\n';
+        begin = end + 1;
+    }
     return exitCode;
 }

@@ -50,7 +50,12 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     }
     machine.present();
     backend.programEnded(machine.video, exitCode, runError);
-    if (notice != nullptr) *notice = afterwards;
+    if (notice != nullptr) {
+        // What the settings said once SETUP was loaded, then why the run ended so.
+        std::string lines;
+        for (const std::string& line : state->told) lines += line + '\n';
+        *notice = afterwards.empty() && !lines.empty() ? lines.substr(0, lines.size() - 1) : lines + afterwards;
+    }
     return exitCode;
 }
 

@@ -14,8 +14,9 @@ namespace starchart {
 // cursor and on standard error. The start settings are typed into the setup's fields once
 // SETUP is loaded at start-up, and the chart starts with the overlays they ask for; when they cannot be used (a star to
 // find that is not in STARS.DAT or below the horizon), the program ends with exit code 2. notice, when given, receives
-// one line for standard error once the backend has given the screen back: why a file failed ("STARS.DAT: No such file
-// or directory") or why the settings were refused.
+// the lines for standard error once the backend has given the screen back: what the settings said once SETUP was
+// loaded (the Sun up at its moment), then why a file failed ("STARS.DAT: No such file or directory") or why the
+// settings were refused.
 int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start = {},
                std::string* notice = nullptr);
 

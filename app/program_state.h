@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "catalogue/star_table.h"
 #include "chart/plotted_table.h"
@@ -19,6 +21,7 @@ namespace starchart {
 struct ProgramState {
     std::filesystem::path directory;  // where STARS.DAT and SETUP are
     StartSettings start;              // what the command line types in after SETUP is loaded
+    std::vector<std::string> told;    // what the settings said once SETUP was loaded
     StarTable stars;
     ChartOverlays overlays{stars};  // none unless asked for, at start-up or by F5 to F8
     SetupFields fields;

@@ -24,7 +24,10 @@ void StartUp(Machine& machine, ProgramState& state) {
     state.mousePresent = machine.hasPointer() && !state.start.noMouse ? ResetMouse(machine) : 0;
     LoadStarCatalogue(machine, state.directory, state.stars);
     LoadSetup(state.directory / "SETUP", state.fields, state.values, [&] { TakeInterruptions(machine); });
-    ApplyStartSettings(state.start, state.stars, state.fields, state.values);
+    ApplyStartSettings(state.start, state.stars, state.fields, state.values, &state.told);
+    if (machine.backend() != nullptr) {
+        for (const std::string& line : state.told) machine.backend()->announce(line);
+    }
     state.menuSelection = 1;
 }
 

@@ -13,6 +13,8 @@
 #include "options/tonight.h"
 #include "options/zone_place.h"
 #include "setup/normalisers.h"
+#include "sky/sky_instant.h"
+#include "sky/solar_system.h"
 #include "text/number_conversions.h"
 
 namespace starchart {
@@ -90,6 +92,13 @@ std::string ZoneCity(std::string_view zone) {
     std::string city(zone.substr(zone.rfind('/') + 1));
     std::replace(city.begin(), city.end(), '_', ' ');
     return city;
+}
+
+// Said when the Sun is up at the chart's moment: the chart is the night sky all the same.
+std::string DaylightLine(double sunAltitude, bool morning) {
+    return "The Sun is up, " + FormatFixed(sunAltitude, 0, 0) +
+           "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
+           (morning ? "last night." : "this evening.");
 }
 
 // "HH:MM" or "HH:MM:SS": that time today on the clocks of zone.
@@ -210,6 +219,9 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
     const bool timeGiven = options.now || options.live || options.time || options.tonight;
     settings.live = options.live;
+    // A place without a time: whether the Sun is up at SETUP's moment there is known once
+    // SETUP is.
+    if (!timeGiven && (latitude || east)) settings.sunToTell = true;
     if (placeZone != nullptr && !timeGiven) settings.placeClock = placeZone;
     settings.clock = placeZone != nullptr ? placeZone : timeGiven ? &MachineZone() : nullptr;
     if (timeGiven) {
@@ -228,6 +240,15 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             }
             reading = ReadingOf(*time, zone);
         }
+        const auto outOfYears = [&] {
+            Refuse(std::string(options.time   ? "--time " + Quoted(*options.time)
+                               : options.now  ? "--now"
+                               : options.live ? "--live"
+                                              : "--tonight") +
+                   ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
+        };
+        // Before the Sun is asked about a moment the setup cannot hold anyway.
+        if (!SetupClockTexts(reading)) outOfYears();
         if (options.tonight) {
             if (!latitude || !east) {
                 Refuse("--tonight: give the place whole (--place Paris, or --lat 48.85 --lon 2.35)");
@@ -248,23 +269,15 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                 true;
         } else if (latitude && east) {
             if (const double sun = SunAltitudeAt(reading.instant, *latitude, *east); sun > 0) {
-                const bool morning = zone.to_local(reading.instant) -
-                                         date::floor<date::days>(zone.to_local(reading.instant)) <
-                                     std::chrono::hours(12);
+                const date::local_seconds clock = zone.to_local(reading.instant);
                 settings.notices.push_back(
-                    "The Sun is up, " + FormatFixed(sun, 0, 0) +
-                    "\u00b0 high: the chart shows the stars as if it were dark. --tonight shows " +
-                    (morning ? "last night." : "this evening."));
+                    DaylightLine(sun, clock - date::floor<date::days>(clock) < std::chrono::hours(12)));
             }
+        } else {
+            settings.sunToTell = true;
         }
         const auto texts = SetupClockTexts(reading);
-        if (!texts) {
-            Refuse(std::string(options.time   ? "--time " + Quoted(*options.time)
-                               : options.now  ? "--now"
-                               : options.live ? "--live"
-                                              : "--tonight") +
-                   ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
-        }
+        if (!texts) outOfYears();
         settings.dateText = texts->dateText;
         settings.timeText = texts->timeText;
         settings.zoneText = texts->zoneText;
@@ -299,7 +312,7 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
 }
 
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
-                        ObserverValues& values) {
+                        ObserverValues& values, std::vector<std::string>* notices) {
     ForEachField(
         [&](const SetupField& field, const std::optional<std::string>& text, auto& slot) {
             if (field.normalise == NormaliseDate && settings.placeClock != nullptr) {
@@ -312,6 +325,13 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
             if (text) TypeIn(*text, slot, field.normalise, fields, values);
         },
         settings, fields);
+    if (settings.sunToTell && notices != nullptr) {
+        constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+        const double sun = SunAltitude(InstantOfSetup(values), values.latitude * kRadiansPerDegree,
+                                       -values.longitude * kRadiansPerDegree) /
+                           kRadiansPerDegree;
+        if (sun > 0) notices->push_back(DaylightLine(sun, values.hour < 12));
+    }
 }
 
 }  // namespace starchart

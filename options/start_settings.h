@@ -32,6 +32,9 @@ struct StartSettings : SetupFieldsOf<TypedText> {
     // What the options chose that the user should be told (the place taken, tonight's time,
     // the Sun up), one line each, for standard error and the window's title or page's status.
     std::vector<std::string> notices;
+    // The options set the time or the place but not both: whether the Sun is up is told once
+    // SETUP gives the rest.
+    bool sunToTell = false;
 
     // Whether any field is set.
     bool any() const {
@@ -53,9 +56,10 @@ StartSettings ResolveStartOptions(const StartOptions& options);
 // Types the texts into the fields after SETUP is loaded, each followed by its field's
 // normaliser, in field order, as the menu does for an edit; a star to find sets the
 // direction from the date, time and place then in the fields. Throws StartOptionError when
-// the star is not in stars or below the horizon.
+// the star is not in stars or below the horizon. Lines to tell that only the setup could give
+// (the Sun up at its moment) are added to notices, when given.
 void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, SetupFields& fields,
-                        ObserverValues& values);
+                        ObserverValues& values, std::vector<std::string>* notices = nullptr);
 
 // The text of a number that a field of capacity characters can hold, with as many decimals
 // as fit (at most three): 48.8566 in four characters is "48.9", -33.87 is "-34".

@@ -63,6 +63,8 @@ void DrawText8x8(Machine& machine, int x, int y, std::string_view text, std::uin
 
 void KeepPageBeneathWords(Machine& machine, const ViewGeometry& geometry, const GraphicsPage& underStars) {
     const GraphicsPage& page = machine.video.page;
+    // A word written before now is part of the page beneath: only its pixels are shown.
+    machine.video.pageWords.words.clear();
     std::vector<std::uint8_t>& beneath = machine.video.pageWords.beneath;
     beneath.resize(page.size());
     // The ground runs from the horizon row to the row above the frame's, between its sides.

@@ -43,7 +43,9 @@ void DrawText8x8(Machine& machine, int x, int y, std::string_view text, std::uin
 // Keeps the page as it is now beside it, before the first word is written over it
 // (PageWords::beneath), with the pixels a word may hide marked: black sky, what is drawn
 // under the stars (underStars, the page as the stars found it) and no star covers, and the
-// ground; not the stars, the bodies, the frame or the marks on it.
+// ground; not the stars, the bodies, the frame or the marks on it. Words belong over
+// everything, so they are written after this (ChartOverlays::drawOverFrame); one written
+// before it stays only as pixels in the page.
 void KeepPageBeneathWords(Machine& machine, const ViewGeometry& geometry, const GraphicsPage& underStars);
 
 }  // namespace starchart

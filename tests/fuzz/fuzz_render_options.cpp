@@ -55,6 +55,8 @@ void Check(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(refused.message.find('\n') == std::string::npos, QuotedBytes(refused.message));
         return;
     }
+    for (const std::string& line : settings.notices)
+        FUZZ_CHECK(line.find('\n') == std::string::npos, QuotedBytes(line));
     CheckTyped<4>("latitude", settings.latitudeText);
     CheckTyped<5>("longitude", settings.longitudeText);
     CheckTyped<8>("date", settings.dateText);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "machine/graphics.h"
 #include "overlays/overlay_drawing.h"
 #include "tests/overlays/overlay_support.h"
@@ -82,6 +84,23 @@ TEST(PageWords, NoStarBodyOrFrameMayBeHiddenTheSkyLinesAndGroundMay) {
         }
         EXPECT_GT(stars, 20) << c.what;
     }
+}
+
+TEST(PageWords, AWordWrittenBeforeThePageBeneathIsKeptOnlyAsPixels) {
+    Machine machine;
+    SetGraphicsMode(machine);
+    DrawText8x8(machine, 20, 20, "M31", 13, kInsideFrame);  // under the stars, say
+    const GraphicsPage page = machine.video.page;
+    KeepPageBeneathWords(machine, ViewGeometry{}, page);
+    DrawText8x8(machine, 60, 20, "Vega", 7, kInsideFrame);
+    const std::vector<PageWord> expected{{"Vega", 60, 20, 7}};
+    EXPECT_EQ(machine.video.pageWords.words, expected);
+    // Its pixels are in the page beneath the later words.
+    const auto inks = std::count(page.begin(), page.end(), 13);
+    EXPECT_GT(inks, 10);
+    EXPECT_EQ(std::count_if(machine.video.pageWords.beneath.begin(), machine.video.pageWords.beneath.end(),
+                            [](std::uint8_t b) { return (b & 0x0F) == 13; }),
+              inks);
 }
 
 TEST(PageWords, CharactersOutsideTheClipAreNotKept) {

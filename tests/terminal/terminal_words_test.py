@@ -6,13 +6,13 @@ Exits with 77 (skipped) when tmux is missing.
 """
 
 import importlib.machinery
-import importlib.util
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 
 PROGRAM = DATA = PANE_TO_PNG = None
@@ -20,6 +20,7 @@ PATIENCE = 30.0
 UP, ENTER = "Up", "Enter"
 
 BLACK, BLUE = (0, 0, 0), (0, 0, 170)  # the sky and the figures' lines
+GREEN = (0, 170, 0)  # the cross and the frame
 PLANETS = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"}
 # The view: the bundled setup's evening, the widest field, looking south.
 VIEW = ["--zoom", "0.1", "--look", "180", "40"]
@@ -27,8 +28,7 @@ VIEW = ["--zoom", "0.1", "--look", "180", "40"]
 
 def load_pane_reader():
     loader = importlib.machinery.SourceFileLoader("pane_to_png", PANE_TO_PNG)
-    spec = importlib.util.spec_from_loader("pane_to_png", loader)
-    module = importlib.util.module_from_spec(spec)
+    module = types.ModuleType(loader.name)
     loader.exec_module(module)
     return module
 
@@ -71,47 +71,55 @@ class TerminalWordsTest(unittest.TestCase):
         shutil.rmtree(self.directory, ignore_errors=True)
 
     def chart(self, columns, rows, options):
-        """The pane's cells once the chart has been plotted and stays as it is."""
+        """The pane's cells once the chart has been plotted and stays as it is, and the
+        tmux socket of the session."""
         socket = "starchart-words-%d-%s-%d" % (os.getpid(), self._testMethodName, len(self.sockets))
         self.sockets.append(socket)
         command = " ".join([PROGRAM] + VIEW + options) + "; sleep 60"
         subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-x", str(columns),
                         "-y", str(rows), "-c", self.directory, "-e", "TERM=xterm-256color", command], check=True)
+        self.wait_until(lambda: "MENU" in self.capture(socket), socket, "the menu")
+        self.keys(socket, UP, UP, ENTER)  # "plot stars"
+        return self.settled(socket, columns, rows), socket
 
-        def capture():
-            return subprocess.run(["tmux", "-L", socket, "capture-pane", "-p", "-e"], capture_output=True,
-                                  text=True, check=True).stdout
+    def capture(self, socket):
+        return subprocess.run(["tmux", "-L", socket, "capture-pane", "-p", "-e"], capture_output=True, text=True,
+                              check=True).stdout
 
-        self.wait_until(lambda: "MENU" in capture(), capture, "the menu")
-        for key in (UP, UP, ENTER):  # "plot stars"
+    def keys(self, socket, *keys):
+        for key in keys:
             subprocess.run(["tmux", "-L", socket, "send-keys", key], check=True)
-            time.sleep(0.2)
-        shown = [None]
+            time.sleep(0.1)
 
-        def settled():
-            now = capture()
-            drawn = any(0x2580 <= ord(char) <= 0x259F or is_sextant(char) for char in now)
-            same = now == shown[0] and "MENU" not in now and drawn
+    def settled(self, socket, columns, rows, drawn=None):
+        """The pane's cells once it shows the chart and has stayed the same for a while."""
+        shown = [None]
+        drawn = drawn or (lambda now: "MENU" not in now and any(0x2580 <= ord(char) <= 0x259F or is_sextant(char)
+                                                                for char in now))
+
+        def unchanged():
+            now = self.capture(socket)
+            same = now == shown[0] and drawn(now)
             shown[0] = now
             return same
 
-        self.wait_until(settled, capture, "the chart", interval=0.5)
+        self.wait_until(unchanged, socket, "the chart", interval=0.5)
         cells = self.reader.read_cells(shown[0])
         blank = (" ", self.reader.DEFAULT_FG, self.reader.DEFAULT_BG)
         return [row + [blank] * (columns - len(row)) for row in cells + [[]] * (rows - len(cells))]
 
-    def wait_until(self, condition, capture, what, interval=0.1):
+    def wait_until(self, condition, socket, what, interval=0.1):
         end = time.monotonic() + PATIENCE
         while time.monotonic() < end:
             if condition():
                 return
             time.sleep(interval)
-        self.fail("timed out waiting for %s; the pane shows:\n%s" % (what, capture()))
+        self.fail("timed out waiting for %s; the pane shows:\n%s" % (what, self.capture(socket)))
 
     def check_size(self, columns, rows, least_words):
         overlays = ["--lines", "--planets", "--compass"]
-        named = self.chart(columns, rows, overlays + ["--labels"])
-        unnamed = self.chart(columns, rows, overlays)
+        named, _ = self.chart(columns, rows, overlays + ["--labels"])
+        unnamed, _ = self.chart(columns, rows, overlays)
         words = known_words()
         runs = []
         for y, (with_names, without) in enumerate(zip(named, unnamed)):
@@ -146,8 +154,35 @@ class TerminalWordsTest(unittest.TestCase):
     def test_160_by_50(self):
         self.check_size(160, 50, 25)
 
+    def test_the_cross_shows_over_the_names_and_they_come_back_after_it(self):
+        columns, rows = 160, 50
+        chart, socket = self.chart(columns, rows, ["--labels", "--no-mouse"])
+        # The chart's area, from its green frame on the middle row.
+        frame = [x for x, cell in enumerate(chart[rows // 2]) if GREEN in cell[1:]]
+        left, width = frame[0], frame[-1] - frame[0] + 1
+        letters = [(x, y) for y, row in enumerate(chart) for x, cell in enumerate(row) if is_letter(cell[0])]
+        # The letter nearest the chart's middle, and the chart pixel at its cell's middle.
+        x, y = min(letters, key=lambda at: abs(at[0] - left - width / 2) + 2 * abs(at[1] - rows / 2))
+        pixel_x, pixel_y = int((x - left + 0.5) * 320 / width), int((y + 0.5) * 200 / rows)
+        # The cross starts at 160, 100; each arrow key moves it a pixel.
+        self.keys(socket, "c")
+        for key, count in (("Left", 160 - pixel_x), ("Right", pixel_x - 160), ("Up", 100 - pixel_y),
+                           ("Down", pixel_y - 100)):
+            if count > 0:
+                subprocess.run(["tmux", "-L", socket, "send-keys", "-N", str(count), key], check=True)
+        with_cross = self.settled(socket, columns, rows)
+        changed = [(cx, cy, cell) for cy, (row, before) in enumerate(zip(with_cross, chart))
+                   for cx, (cell, was) in enumerate(zip(row, before)) if cell != was]
+        # Only the cross's green cells changed; under it the name's letter gives way.
+        self.assertFalse([c for c in changed if GREEN not in c[2][1:] or is_letter(c[2][0])], changed)
+        self.assertIn((x, y), [(cx, cy) for cx, cy, _ in changed], "the cross is not over %r" % (chart[y][x],))
+        self.keys(socket, "s")
+        self.wait_until(lambda: "The selected" in self.capture(socket), socket, "the name")
+        self.keys(socket, "Down")
+        self.assertEqual(self.settled(socket, columns, rows), chart, "the chart and its names are back as they were")
+
     def test_without_overlays_the_chart_keeps_its_symbols(self):
-        plain = self.chart(80, 25, [])
+        plain, _ = self.chart(80, 25, [])
         self.assertFalse(any(is_sextant(cell[0]) or is_letter(cell[0]) for row in plain for cell in row))
         self.assertTrue(any(0x2596 <= ord(cell[0]) <= 0x259F or cell[0] == "\u2588" for row in plain
                             for cell in row))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -205,6 +206,27 @@ TEST(ChartSymbolsWithWords, EachCellShowsItsTwoByThreePartsExactly) {
     }
 }
 
+TEST(ChartSymbolsWithWords, TheLinuxConsoleKeepsQuadrants) {
+    const char* term = std::getenv("TERM");
+    const std::string saved = term != nullptr ? term : "";
+    setenv("TERM", "linux", 1);
+    ChartPictures console;
+    if (term != nullptr) {
+        setenv("TERM", saved.c_str(), 1);
+    } else {
+        unsetenv("TERM");
+    }
+    GraphicsPage page{};
+    for (int i = 0; i < 3000; ++i) page[static_cast<std::size_t>(i * 7919 % page.size())] = 15;
+    PageWords words;
+    words.beneath.assign(page.size(), 0);
+    const ChartArea area = FitChartArea({160, 50}, false);
+    CellGrid grid(160, 50), quadrants = grid;
+    console.drawInSymbols(page, words, area, grid);
+    console.drawInSymbols(page, area, quadrants);
+    EXPECT_TRUE(grid == quadrants);
+}
+
 TEST(ChartSymbolsWithWords, WithoutRoomForWordsTheChartIsDrawnAsAlways) {
     GraphicsPage page{};
     for (int i = 0; i < 3000; ++i)
@@ -252,7 +274,8 @@ TEST(ChartSymbolsWithWords, RealChartsKeepEveryStarAndShowTheWords) {
     ASSERT_GT(video.pageWords.words.size(), 20u);
 
     ChartPictures pictures;
-    for (const auto& [size, shownAtLeast] : {std::pair{TerminalSize{80, 25}, 0.6}, {TerminalSize{160, 50}, 0.9}}) {
+    for (const auto& [size, shownAtLeast] :
+         {std::pair{TerminalSize{80, 25}, 0.6}, {TerminalSize{160, 50}, 0.9}, {TerminalSize{500, 160}, 0.9}}) {
         const ChartArea area = FitChartArea(size, false);
         CellGrid grid(size.columns, size.rows);
         pictures.drawInSymbols(video.page, video.pageWords, area, grid);

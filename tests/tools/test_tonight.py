@@ -131,6 +131,26 @@ class Tonight(unittest.TestCase):
                     self.assertIn("--tonight shows this evening", result.stderr)
                     self.assertEqual(len(result.stderr.splitlines()), 1)
 
+    def test_the_daylight_line_at_setup_s_place_or_time(self):
+        # The bundled SETUP stands at 40.0 N, 75.2 W; a time alone is on this machine's clock,
+        # a place alone reads SETUP's 9 PM there; 75 S has the midnight Sun in January.
+        for options, up in ((["--time", "2027-06-21 14:00"], True), (["--time", "2027-06-21 23:00"], False),
+                            (["--place", "Sydney"], False), (["--lat", "75S"], True)):
+            with self.subTest(options=options):
+                result, numbers = self.render(*options, environment={"TZ": "America/New_York"})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                latitude = float(numbers["latitude"])
+                longitude = -float(numbers["longitude"])
+                altitude = sun_altitude(self.instant(numbers), latitude, longitude)
+                said = re.search(r"The Sun is up, (\d+)\u00b0 high", result.stderr)
+                self.assertEqual(said is not None, up, result.stderr)
+                self.assertEqual(altitude > 0, up, altitude)
+                if up:
+                    self.assertLessEqual(abs(int(said[1]) - altitude), 1, (said[0], altitude))
+        # No option of place or time, no line.
+        result, _ = self.render("--zoom", "2")
+        self.assertEqual(result.stderr, "")
+
     def test_here_is_the_zone_s_city_and_utc_has_none(self):
         result, numbers = self.render("--here", environment={"TZ": "America/New_York"})
         self.assertEqual(result.returncode, 0, result.stderr)

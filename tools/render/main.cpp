@@ -39,14 +39,14 @@ int Check(const RenderOptions& options) {
     return stars.findings.empty() && setup.findings.empty() ? 0 : 1;
 }
 
-int Render(const RenderOptions& options, const StartSettings& start) {
+int Render(const RenderOptions& options, const StartSettings& start, std::vector<std::string>& notices) {
     if (options.check) return Check(options);
     // In the program's own order: the catalogue, then the setup.
     const StarTable stars = ReadStarCatalogueFile(options.stars());
     SetupFields fields;
     ObserverValues values;
     LoadSetup(options.setup(), fields, values);
-    ApplyStartSettings(start, stars, fields, values);
+    ApplyStartSettings(start, stars, fields, values, &notices);
 
     Machine machine;
     ViewGeometry geometry;
@@ -101,9 +101,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const int exitCode = render::Render(parsed.options, start);
+        std::vector<std::string> notices = start.notices;
+        const int exitCode = render::Render(parsed.options, start, notices);
         // Once the chart is drawn: a refusal stays the one line it is.
-        for (const std::string& line : start.notices) std::cerr << "starchart-render: " << line << '\n';
+        for (const std::string& line : notices) std::cerr << "starchart-render: " << line << '\n';
         return exitCode;
     } catch (const StartOptionError& refused) {
         std::cerr << "starchart-render: " << refused.message << '\n';

@@ -130,7 +130,8 @@ The picture is written when --out is given, or when none of --table, --print-set
 all. Options take their value as the next argument or after "=" (--out=sky.png).
 
 Examples:
-  starchart-render --place Paris --now --out tonight.png
+  starchart-render --tonight --place Paris --out tonight.png
+  starchart-render --place Paris --now --out now.png
   starchart-render --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus --zoom 2
   starchart-render --setup ~/sky/SETUP --stars big/STARS.DAT --print-setup --out -
   starchart-render --check
