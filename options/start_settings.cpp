@@ -184,7 +184,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                       ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
     // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
     std::error_code noTable;
-    if (here && (options.here || options.tonight || std::filesystem::exists(kZoneTable, noTable))) {
+    const bool tableThere = std::filesystem::exists(kZoneTable, noTable);
+    if (here && (options.here || options.tonight || tableThere)) {
         const date::time_zone& zone = MachineZone();
         const auto place = PlaceOfZone(zone.name());
         if (!place) {
@@ -192,7 +193,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                                : options.tonight ? "--tonight"
                                                  : "--now") +
                    ": this machine's time zone, " + zone.name() +
-                   ", has no place; give one (--place Paris, or --lat 48.85 --lon 2.35)");
+                   (tableThere ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
+                   "; give one (--place Paris, or --lat 48.85 --lon 2.35)");
         }
         latitude = place->latitude;
         east = place->longitude;

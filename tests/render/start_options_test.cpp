@@ -150,6 +150,7 @@ TEST_F(BundledSky, BadValuesEndWithCode2AndOneLineNamingTheOption) {
                                            {"--zoom 20", "--zoom '20'"},
                                            {"--time 25:00", "--time '25:00'"},
                                            {"--tonight --lat 10", "--tonight"},
+                                           {"--tonight --place Paris --time '2051-01-01 21:00'", "1950 to 2049"},
                                            {"--here --place Paris", "--here"}}) {
         const Outcome run = Render(directory, std::string(bad.options) + " --out sky.png");
         EXPECT_EQ(run.exitCode, 2) << bad.options;

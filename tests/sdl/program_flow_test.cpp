@@ -208,5 +208,57 @@ TEST(ProgramInTheWindow, MenuFieldChartCrosshairsNameAndQuit) {
     EXPECT_EQ(RowText(user.shown(), 2), std::string(80, ' '));  // quit clears the screen
 }
 
+TEST(ProgramInTheWindow, PlotAndNoMouseOpenOnTheChartWithTheCrosshairsOnTheKeys) {
+    ScratchDirectory directory;
+    for (const char* file : {"STARS.DAT", "SETUP"}) {
+        std::filesystem::copy_file(std::filesystem::path(STARCHART_FIXTURES) / "app" / file, directory.path() / file);
+    }
+    std::unique_ptr<SdlWindowBackend> window = OpenOffscreenWindow(1280, 960);
+    ASSERT_TRUE(window);
+    SdlWindowBackend& w = *window;
+    bool menuFirst = false;
+    const auto rights = [&w](int count) {
+        for (int i = 0; i < count; ++i) PushKey(w, SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    };
+    std::vector<Step> steps = {
+        {"the chart, before any menu",
+         [&menuFirst](const VideoMemory& v) {
+             if (v.mode == VideoMode::Text && RowText(v, 2).substr(38, 4) == "MENU") menuFirst = true;
+             return v.mode == VideoMode::Graphics && v.page[199 * kScreenWidth] == 2;
+         },
+         [&w](const VideoMemory&) { PushText(w, "C"); }},
+        {"the cross at the centre", [](const VideoMemory& v) { return CrossAt(v, 160, 100); },
+         [&](const VideoMemory&) { rights(10); }},
+        {"the cross moved by the keys", [](const VideoMemory& v) { return CrossAt(v, 170, 100); },
+         [&w](const VideoMemory&) { PushText(w, "S"); }},
+        {"the name screen",
+         [](const VideoMemory& v) {
+             for (int row = 1; row <= 3; ++row) {
+                 if (v.mode == VideoMode::Text && StartsWith(RowText(v, row), "The selected star is ")) return true;
+             }
+             return false;
+         },
+         [&w](const VideoMemory&) { PushText(w, "P"); }},
+        {"the chart again", [](const VideoMemory& v) { return v.mode == VideoMode::Graphics; },
+         [&w](const VideoMemory&) { PushText(w, "M"); }},
+        {"the menu on plot stars",
+         [](const VideoMemory& v) { return v.mode == VideoMode::Text && v.cell(1, 14).attribute == 0x60; },
+         [&w](const VideoMemory&) {
+             PushKey(w, SDL_SCANCODE_DOWN, SDLK_DOWN);
+             PushKey(w, SDL_SCANCODE_RETURN, SDLK_RETURN);  // "quit"
+         }},
+    };
+    const std::size_t stepCount = steps.size();
+    ScriptedUser user(w, std::move(steps));
+    StartSettings start;
+    start.plot = true;
+    start.noMouse = true;
+    const int exitCode = RunProgram(user, directory.path(), start);
+
+    EXPECT_EQ(user.done(), stepCount) << "stalled at " << user.stalledAt();
+    EXPECT_FALSE(menuFirst);
+    EXPECT_EQ(exitCode, 0);
+}
+
 }  // namespace
 }  // namespace starchart::testing
