@@ -8,7 +8,11 @@
 # make web     builds the web page into build-web/; make web-serve serves it on localhost:8000
 BUILD ?= build
 CMAKE_ARGS ?=
-JOBS ?= $(shell nproc)
+# How many jobs a build and the tests run: JOBS=N, else make's own -jN, else every core.
+# MAKEFLAGS holds make's -j only while a recipe runs, so jobs is worked out there; cmake's
+# own build is given it and none of this make's job server.
+JOBS ?=
+jobs = $(or $(JOBS),$(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(shell nproc))
 MAG ?= 8
 BENCH_STARS ?= 10000 100000 1000000
 WEB ?= build-web
@@ -29,12 +33,12 @@ all: build
 build:
 	@scripts/install-deps build suite
 	cmake -S . -B $(BUILD) $(EVERYTHING) $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	MAKEFLAGS= cmake --build $(BUILD) -j $(jobs)
 
 programs:
 	@scripts/install-deps build
 	cmake -S . -B $(BUILD) $(PROGRAMS_ONLY) $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	MAKEFLAGS= cmake --build $(BUILD) -j $(jobs) --target $(PROGRAMS)
 
 run: programs
 	@scripts/run-starchart $(BUILD) $(OPTIONS)
@@ -42,8 +46,8 @@ run: programs
 test:
 	@scripts/install-deps build suite test
 	cmake -S . -B $(BUILD) $(EVERYTHING) $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	MAKEFLAGS= cmake --build $(BUILD) -j $(jobs)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(jobs)
 
 bench: build
 	@scripts/install-deps test bench
@@ -64,7 +68,7 @@ catalogue:
 web:
 	@scripts/install-deps web
 	emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel -DSTARCHART_WEB_DIR=$(abspath $(WEB)) >/dev/null
-	cmake --build build-emscripten -j $(JOBS)
+	MAKEFLAGS= cmake --build build-emscripten -j $(jobs)
 
 web-serve: web
 	@echo "starchart at http://localhost:$(PORT)/ (Ctrl+C stops the server)"

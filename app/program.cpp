@@ -39,6 +39,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     } catch (const ProgramEnd& end) {
         if (end.kind() == ProgramEnd::Kind::RunError) {
             report(end.exitCode(), end.report());
+            // FAITHFUL.md, "The missing file's name on standard error".
             if (end.fileFailure()) afterwards = DescribeFileFailure(*end.fileFailure());
         } else {
             exitCode = end.exitCode();

@@ -35,6 +35,7 @@ std::optional<std::filesystem::path> UserDataDirectory(const char* xdgDataHome, 
 // So is one that is not the running user's own: one that belongs to another user, one on
 // whose way lies a directory or a symbolic link of another user than the running one or the
 // superuser, or one whose STARS.DAT or SETUP is such a link.
+// FAITHFUL.md, "The installed program's data directory".
 std::filesystem::path ChooseWorkingDirectory(const std::filesystem::path& current,
                                              const std::optional<InstalledData>& installed, std::string_view program,
                                              std::ostream& notices);

@@ -26,6 +26,7 @@ public:
 private:
     static constexpr std::size_t kSize = std::size_t{1} << 14;
     static constexpr double kTenthsPerRadian = 600 / 0.2617993878;
+    // The catalogue's pi / 180 (FAITHFUL.md, "Each constant's digits").
     static constexpr double kArcMinutesPerRadian = 60 / 0.0174532925;
     // The angle's bits, so that -0 and 0 stay apart; an empty entry holds 0 with the values
     // of angle 0, which are right.

@@ -19,8 +19,9 @@ namespace starchart {
 
 namespace {
 
-constexpr double kRadiansPerHour = 0.2617993878;    // pi / 12
-constexpr double kRadiansPerDegree = 0.0174532925;  // pi / 180
+constexpr double kRadiansPerHour = 0.2617993878;  // pi / 12
+// pi / 180 with the catalogue's digits, not the observer's (FAITHFUL.md, "Each constant's digits").
+constexpr double kRadiansPerDegree = 0.0174532925;
 
 // A catalogue of ordinary size comes in one or two reads; the memory stays fixed for any file.
 constexpr std::size_t kReadPieceSize = 64 * 1024;

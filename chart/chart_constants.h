@@ -2,7 +2,7 @@
 
 namespace starchart {
 
-// 2 pi as the chart has always used it, nine decimals.
+// 2 pi as the chart has always used it, nine decimals (FAITHFUL.md, "Each constant's digits").
 inline constexpr double kTwoPi = 6.283185307;
 
 // The chart field: |u| < 1/6 by |v| < 7/60 in projection units, which the screen mapping

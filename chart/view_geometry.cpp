@@ -9,6 +9,7 @@ namespace starchart {
 
 namespace {
 
+// pi/180 with the observer's digits, not the catalogue's (FAITHFUL.md, "Each constant's digits").
 constexpr double kDegreesToRadians = 0.01745329252;
 constexpr double kRadiansPerZoneHour = 0.2617993878;  // pi/12
 // The offset for longitude 0, zone 0 and year and day angles of 0.
@@ -28,7 +29,8 @@ double Frac(double value) { return value - std::trunc(value); }
 
 std::int16_t DayNumber(std::int16_t month, std::int16_t day, std::int16_t year) {
     std::int16_t start = kMonthStart[month - 1];
-    // The place of the year in the four-year cycle, 3 for the leap years. Floor modulo, so
+    // The place of the year in the four-year cycle, 3 for the leap years: the two-digit year
+    // needs no century here (FAITHFUL.md, "Two-digit years"). Floor modulo, so
     // that years 0 and -4 (leap years like 88) are 3 as well.
     std::int16_t cycleYear = static_cast<std::int16_t>((year - 1) % 4);
     if (cycleYear < 0) cycleYear = static_cast<std::int16_t>(cycleYear + 4);
@@ -50,6 +52,8 @@ void PrepareObservation(const ObserverValues& values, ViewGeometry& geometry) {
 }
 
 void ComputeViewGeometry(ViewGeometry& geometry) {
+    // A fixed offset, a 365.25-day year and the four-year cycle of days: the clock runs
+    // behind the true sidereal time, as it always has (FAITHFUL.md, "The sidereal clock").
     double offset = geometry.longitudeRad - geometry.zoneAngle + kOffsetAtEpoch - geometry.yearAngle -
                     geometry.dayAngle;
     while (offset < 0) offset += kTwoPi;

@@ -42,6 +42,7 @@ struct WriteRules {
 // - but a path on whose way lies a symbolic link that belongs to neither the user running the
 //   program nor the superuser is refused (access denied), whatever it leads to.
 // A failure ends the program with the run-time error report at the failing step's location.
+// (FAITHFUL.md, "The atomic SETUP save" and "Only regular files are replaced".)
 void WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const WriteLocations& where,
                     const WriteRules& rules = {});
 

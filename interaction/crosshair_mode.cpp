@@ -16,7 +16,8 @@ constexpr std::uint8_t kDownScanCode = 'P';
 constexpr std::uint8_t kLeftScanCode = 'K';
 constexpr std::uint8_t kRightScanCode = 'M';
 
-// The arrow keys stop one pixel short of the edges, where the frame runs.
+// The arrow keys stop one pixel short of the edges, where the frame runs; the mouse is not
+// held at all (FAITHFUL.md, "The clamps").
 constexpr std::int16_t kFirstColumn = 1;
 constexpr std::int16_t kLastColumn = kScreenWidth - 2;
 constexpr std::int16_t kFirstRow = 1;

@@ -28,8 +28,8 @@ struct ExtraKey {
     std::string_view action;
 };
 
-// Every extra key, in one place (tests/machine/extra_keys_test.cpp checks each against the
-// keys its screen reads). A new key goes here first.
+// Every extra key, in one place (tests/app/extra_keys_test.cpp checks each against the keys
+// its screen reads). A new key goes here first. FAITHFUL.md, "Extra keys".
 inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::Enter, {.alt = true}, KeyScreen::Host, "full screen on or off"},
     {PcKey::F11, {}, KeyScreen::Host, "full screen on or off"},

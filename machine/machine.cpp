@@ -12,6 +12,7 @@ namespace {
 
 // The basic keyboard read drops extended keys above 84h (F11, F12, Ctrl+Up, ...), so they
 // never reach the program; a key with neither character nor scan code is no key at all.
+// That leaves them free as extra keys (FAITHFUL.md, "Extra keys").
 bool ReachesProgram(const KeyEvent& key) {
     return key.character != 0 || (key.scanCode != 0 && key.scanCode <= kHighestBasicScanCode);
 }
@@ -76,6 +77,7 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
             } else if constexpr (std::is_same_v<E, BreakEvent>) {
                 breakRequested = true;
             } else {
+                // FAITHFUL.md, "Closing the window ends with 255".
                 throw ProgramEnd(ProgramEnd::Kind::Closed, 255);
             }
         },

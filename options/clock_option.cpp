@@ -20,6 +20,7 @@ std::optional<ClockTexts> ClockTextsOf(date::local_seconds clock) {
     const date::local_days day = date::floor<date::days>(clock);
     const date::year_month_day ymd{day};
     const int year = static_cast<int>(ymd.year());
+    // The setup's two digits hold no other years (FAITHFUL.md, "Two-digit years").
     if (year < kFirstSetupYear || year > kLastSetupYear) return std::nullopt;
     const date::hh_mm_ss<seconds> time{clock - day};
     const unsigned hour = static_cast<unsigned>(time.hours().count());

@@ -15,7 +15,8 @@ namespace starchart {
 
 // The start-up options of starchart, starchart-term and starchart-render, as given on the
 // command line and not yet checked. Each one present sets setup fields as if typed into the
-// menu right after SETUP is loaded.
+// menu right after SETUP is loaded; none is on unless given.
+// FAITHFUL.md, "Every opt-in option".
 struct StartOptions {
     bool tonight = false;  // the end of this night's twilight, a wide view, the overlays
     bool plot = false;     // open on the chart, not the menu

@@ -27,6 +27,8 @@ double NormaliseNumericField(FixedText<Capacity>& field, int width, Limits apply
 }
 
 // Out-of-range directions are reset to 0, not wrapped by 360.
+// What is typed is held in range, never refused; an angle outside the circle becomes 0,
+// not the angle wrapped round (FAITHFUL.md, "The clamps").
 double LimitToCircle(double degrees) { return degrees < 0 || degrees >= 360 ? 0 : degrees; }
 
 double Clamp(double value, double low, double high) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "host/web/page_keys.h"
 #include "machine/code_page_437.h"
@@ -16,7 +18,7 @@
 namespace starchart {
 
 // What the page hands the program's side, one at a time. The page (starchart-page.js)
-// fills it in; keep the two in step.
+// fills it in where kPageEventLayout says.
 struct PageEvent {
     enum Kind : std::int32_t { None = 0, Key = 1, Pointer = 2, Break = 3, Close = 4, SavePicture = 5 };
     std::int32_t kind = None;
@@ -26,6 +28,15 @@ struct PageEvent {
     std::int32_t width = 0, height = 0;  // ... of which the canvas has this many
     std::array<char, 32> code{};         // Key: KeyboardEvent.code, UTF-8, zero-terminated
     std::array<char, 32> key{};          // Key: KeyboardEvent.key
+};
+static_assert(std::is_standard_layout_v<PageEvent> && sizeof(PageEvent::key) == sizeof(PageEvent::code));
+
+// The layout of PageEvent as the page's script writes it, so that it is written only here:
+// the byte offsets of the seven numbers and of the two texts, then the texts' capacity.
+constexpr std::array<std::int32_t, 10> kPageEventLayout{
+    offsetof(PageEvent, kind), offsetof(PageEvent, modifiers), offsetof(PageEvent, buttons), offsetof(PageEvent, x),
+    offsetof(PageEvent, y),    offsetof(PageEvent, width),     offsetof(PageEvent, height),  offsetof(PageEvent, code),
+    offsetof(PageEvent, key),  sizeof(PageEvent::key),
 };
 
 namespace {
@@ -40,6 +51,10 @@ EM_JS(void, PageShowText, (const char* utf8), { StarchartPage.showText(UTF8ToStr
 
 EM_JS(void, PageShowCursor, (int shown, int column, int row, int red, int green, int blue), {
     StarchartPage.showCursor(shown != 0, column, row, red, green, blue);
+});
+
+EM_JS(void, PageSetEventLayout, (const std::int32_t* layout, int count), {
+    StarchartPage.setEventLayout(HEAP32.slice(layout >> 2, (layout >> 2) + count));
 });
 
 EM_JS(int, PageTakeEvent, (PageEvent* event), { return StarchartPage.takeEvent(event); });
@@ -106,6 +121,8 @@ std::string ReadableText(const VideoMemory& video) {
 }
 
 }  // namespace
+
+WebBackend::WebBackend() { PageSetEventLayout(kPageEventLayout.data(), static_cast<int>(kPageEventLayout.size())); }
 
 void WebBackend::present(const VideoMemory& video) {
     shown_ = video;

@@ -15,6 +15,9 @@ namespace starchart {
 // files and the canvas's size; this is the program's side of it.
 class WebBackend : public Backend {
 public:
+    // Tells the page where the parts of an event go.
+    WebBackend();
+
     void present(const VideoMemory& video) override;
     std::optional<InputEvent> waitForInput(std::chrono::milliseconds timeout) override;
     // A page always has a pointer: a mouse, or a finger that the page turns into one.

@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+import faithful_marks  # noqa: E402
 import layers  # noqa: E402
 
 HACKING = """# Working on it
@@ -84,6 +85,30 @@ class IncludeCases(unittest.TestCase):
         for folder in ["text", "machine", "files", "catalogue", "setup", "chart", "app", "host/*", "tests"]:
             self.assertIn(folder, table)
         self.assertEqual(table["text"], [])
+
+
+class FaithfulMarks(unittest.TestCase):
+    def test_entries_and_marks_must_name_each_other(self):
+        faithful = "# Kept\n\n## Kept\n\n### The clock\n\ntext\n\n### The keys\n\n### Unmarked\n"
+        files = {
+            "a/clock.cpp": '// Behind (FAITHFUL.md, "The clock").\n',
+            "a/keys.h": '// FAITHFUL.md, "The keys" and "The clocks".\n',
+            "a/plain.h": '// "The clock" without the file named is no mark.\n',
+        }
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "FAITHFUL.md"), "w", encoding="utf-8") as f:
+                f.write(faithful)
+            for path, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                    f.write(text)
+            self.assertEqual(
+                faithful_marks.faults(root),
+                [
+                    'a/keys.h:1: FAITHFUL.md has no entry "The clocks"',
+                    'FAITHFUL.md: "Unmarked" is marked nowhere in the code',
+                ],
+            )
 
 
 if __name__ == "__main__":

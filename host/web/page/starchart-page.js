@@ -37,17 +37,18 @@ var StarchartPage = (function () {
     if (wake) wake();
   }
 
+  // Where each part of an event goes in the program's PageEvent, as the program's side says
+  // (web_backend.cpp, kPageEventLayout): the byte offsets of the seven numbers and the two
+  // texts, then the texts' capacity.
+  var layout = null;
+  var numbers = ['kind', 'modifiers', 'buttons', 'x', 'y', 'width', 'height'];
+
+  function setEventLayout(offsets) { layout = offsets; }
+
   function write(event, at) {
-    var words = at >> 2;
-    HEAP32[words] = event.kind;
-    HEAP32[words + 1] = event.modifiers || 0;
-    HEAP32[words + 2] = event.buttons || 0;
-    HEAP32[words + 3] = event.x || 0;
-    HEAP32[words + 4] = event.y || 0;
-    HEAP32[words + 5] = event.width || 0;
-    HEAP32[words + 6] = event.height || 0;
-    stringToUTF8(event.code || '', at + 28, 32);
-    stringToUTF8(event.key || '', at + 60, 32);
+    for (var k = 0; k < numbers.length; k++) HEAP32[(at + layout[k]) >> 2] = event[numbers[k]] || 0;
+    stringToUTF8(event.code || '', at + layout[7], layout[9]);
+    stringToUTF8(event.key || '', at + layout[8], layout[9]);
     return event.kind;
   }
 
@@ -535,8 +536,8 @@ var StarchartPage = (function () {
   start();
 
   return {
-    takeEvent: takeEvent, waitForEvent: waitForEvent, showPicture: showPicture, showText: showText,
-    showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
+    setEventLayout: setEventLayout, takeEvent: takeEvent, waitForEvent: waitForEvent,
+    showPicture: showPicture, showText: showText, showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
     keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
     waitForStartAgain: waitForStartAgain, say: say, watchStorage: watchStorage, reason: reason,
     firstPictureAt: function () { return firstPictureAt; },
