@@ -183,7 +183,7 @@ std::vector<std::string> NearStarNames(std::string_view name) {
     const std::size_t allowed = std::max<std::size_t>(1, folded.size() / 4);
     std::vector<std::pair<std::size_t, std::string>> near;
     for (const NamedStar& star : NamedStars()) {
-        const std::size_t distance = SpellingDistance(folded, star.folded);
+        const std::size_t distance = SpellingDistanceUpTo(folded, star.folded, allowed);
         if (distance > allowed) continue;
         if (std::none_of(near.begin(), near.end(), [&](const auto& entry) { return entry.second == star.name; })) {
             near.emplace_back(distance, star.name);

@@ -45,10 +45,11 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                             ->expected(2);
     CLI::Option* place =
         app.add_option("--place", options.place,
-                       "latitude, longitude and time zone of a city of the bundled table; 'City, Country'\n"
-                       "picks among namesakes (else the largest is taken); --lat and --lon correct it;\n"
+                       "latitude, longitude and time zone of a place of the bundled table, by its own or\n"
+                       "English name; 'City, Country' or 'City, State' picks among namesakes (else the most\n"
+                       "populous is taken, and named); --lat and --lon correct it;\n"
                        "without --now or --time, SETUP's date and time are taken as the clock there\n"
-                       "example: --place Paris, --place 'London, Canada'")
+                       "example: --place Paris, --place Wien, --place 'Paris, TX'")
             ->type_name("NAME");
     CLI::Option* here = app.add_flag("--here", options.here,
                                      "latitude, longitude and clock of this machine's time zone (TZ, /etc/localtime):\n"

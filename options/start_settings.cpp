@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/clock_option.h"
+#include "options/folded_name.h"
 #include "options/places.h"
 #include "options/tonight.h"
 #include "options/zone_place.h"
@@ -59,6 +60,29 @@ std::string NearNamesQuestion(const std::vector<std::string>& nearNames) {
     std::string question;
     for (std::size_t k = 0; k < nearNames.size(); ++k) question += (k == 0 ? "; did you mean " : " or ") + nearNames[k];
     return nearNames.empty() ? question : question + "?";
+}
+
+// The start of a value too long to repeat whole.
+std::string Shortened(std::string_view value) {
+    constexpr std::size_t kShown = 40;
+    if (value.size() <= kShown) return std::string(value);
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
+    return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+}
+
+// What a bare name was taken for, when that is not plain: it names a place under another
+// name, or other places go by it too ("--place 'Portland': Portland, Oregon, United States;
+// other places of that name: --place 'Portland, Maine, United States', ...").
+std::string PlaceNote(std::string_view asked, const PlaceSearch& search) {
+    const bool otherName = FoldedName(asked) != FoldedName(search.place->name);
+    if (!otherName && search.namesakes.empty()) return {};
+    std::string note = "--place " + Quoted(asked) + ": " + PlaceLabel(*search.place);
+    for (std::size_t k = 0; k < search.namesakes.size(); ++k) {
+        note += (k == 0 ? "; other places of that name: --place " : ", --place ") +
+                Quoted(PlaceLabel(search.namesakes[k]));
+    }
+    return note;
 }
 
 // Types a text into a field as the menu does for an edit: the text, then at once the field's
@@ -170,9 +194,17 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     std::optional<double> latitude, east;
     if (options.place) {
         const PlaceSearch search = FindPlace(*options.place);
+        if (search.tooLong) {
+            Refuse("--place " + Quoted(Shortened(*options.place)) + ": no place has so long a name (" +
+                   std::to_string(LongestPlaceName()) +
+                   " letters at most, and at most a state and a country after commas) (--place 'Paris, Texas')");
+        }
         if (!search.place) {
             Refuse("--place " + Quoted(*options.place) + ": no such place in the table" +
                    NearNamesQuestion(search.nearNames) + " (--place Paris, --place 'London, Canada')");
+        }
+        if (const std::string note = PlaceNote(*options.place, search); !note.empty()) {
+            settings.notices.push_back(note);
         }
         latitude = search.place->latitude;
         east = search.place->longitude;

@@ -129,7 +129,7 @@ class Tonight(unittest.TestCase):
                 if up:
                     self.assertLessEqual(abs(int(said[1]) - altitude), 1, (said[0], altitude))
                     self.assertIn("--tonight shows this evening", result.stderr)
-                    self.assertEqual(len(result.stderr.splitlines()), 1)
+                    self.assertEqual(len([line for line in result.stderr.splitlines() if "The Sun" in line]), 1)
 
     def test_the_daylight_line_at_setup_s_place_or_time(self):
         # The bundled SETUP stands at 40.0 N, 75.2 W; a time alone is on this machine's clock,
