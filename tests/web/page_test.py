@@ -523,7 +523,7 @@ class CreditsTest(PageTest):
                 texts[link.rsplit('/', 1)[1]] = response.read().decode()
         self.assertEqual(sorted(texts), ['copyright.txt', 'erfa-licence.txt'])
         for holder in ('License: GPL-3+', 'University of Cincinnati', 'Howard Hinnant', "Stellarium's team",
-                       'city-timezones'):
+                       'GeoNames'):
             self.assertIn(holder, texts['copyright.txt'])
         self.assertIn('Redistribution and use in source and binary forms', texts['erfa-licence.txt'])
 
