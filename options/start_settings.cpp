@@ -165,7 +165,7 @@ std::string TonightLine(const TonightChoice& tonight, const ClockReading& given,
             break;
     }
     if (ownView) line += northern ? "; looking south" : "; looking north";
-    return line + ". M for the menu.";
+    return line + "." + std::string(kMenuHint);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <date/tz.h>
@@ -43,6 +44,10 @@ struct StartSettings : SetupFieldsOf<TypedText> {
         return typed || find || placeClock != nullptr;
     }
 };
+
+// How --tonight's line ends, for the programs that open on the chart with a menu behind it;
+// the renderer, which has none, leaves it off.
+inline constexpr std::string_view kMenuHint = " M for the menu.";
 
 // A value an option cannot take, told in one line that names the option and the form it
 // takes.

@@ -106,7 +106,8 @@ class Tonight(unittest.TestCase):
                 self.assertEqual(float(numbers["azimuth"]), 180 if latitude > 0 else 0)
                 self.assertEqual(float(numbers["altitude"]), 40)
                 self.assertEqual(float(numbers["zoom"]), 0.1)
-                self.assertIn("looking south" if latitude > 0 else "looking north", result.stderr)
+                self.assertIn("looking south." if latitude > 0 else "looking north.", result.stderr)
+                self.assertNotIn("M for the menu", result.stderr, "the renderer has no menu")
 
     def test_options_beside_it_win(self):
         result, numbers = self.render("--tonight", "--place", "Paris", "--time", "2027-01-04 15:00",

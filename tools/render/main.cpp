@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
         std::vector<std::string> notices = start.notices;
         const int exitCode = render::Render(parsed.options, start, notices);
         // Once the chart is drawn: a refusal stays the one line it is.
-        for (const std::string& line : notices) std::cerr << "starchart-render: " << line << '\n';
+        for (std::string_view line : notices) {
+            if (line.ends_with(kMenuHint)) line.remove_suffix(kMenuHint.size());
+            std::cerr << "starchart-render: " << line << '\n';
+        }
         return exitCode;
     } catch (const StartOptionError& refused) {
         std::cerr << "starchart-render: " << refused.message << '\n';
