@@ -101,6 +101,45 @@ class Browser:
         finally:
             shutil.rmtree(self.scratch, ignore_errors=True)
 
+    def emulate(self, width, height, ratio=1, touch=False):
+        """A device's viewport in CSS pixels, its device pixel ratio, and a touch screen (as a
+        phone: coarse pointer, touch events) or a mouse, through DevTools' device metrics."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': touch,
+            'screenWidth': width, 'screenHeight': height,
+            'screenOrientation': {'type': 'portraitPrimary' if height >= width else 'landscapePrimary',
+                                  'angle': 0 if height >= width else 90}})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': touch, 'maxTouchPoints': 5})
+        self.driver.execute_cdp_cmd('Emulation.setEmitTouchEventsForMouse', {'enabled': touch})
+
+    def layout(self):
+        """Where the screen and each key of the key bar are, in CSS pixels of the viewport,
+        and what the browser finds at each key's centre (the key itself when not covered)."""
+        return self.js("""
+            var box = function (e) { var r = e.getBoundingClientRect();
+                                     return {left: r.left, top: r.top, width: r.width, height: r.height}; };
+            var view = window.visualViewport;
+            var keys = Array.from(document.querySelectorAll('#keys button'), function (key) {
+                var b = box(key);
+                var hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+                return Object.assign(b, {code: key.dataset.code, hit: hit === key || key.contains(hit)});
+            });
+            return {screen: box(document.getElementById('screen')), keys: keys,
+                    keysShown: !document.getElementById('keys').hidden, ratio: devicePixelRatio,
+                    width: innerWidth, height: innerHeight, seenWidth: view.width, seenHeight: view.height, full: document.fullscreenElement &&
+                    document.fullscreenElement.id};""")
+
+    def tap_at(self, x, y):
+        """A finger's tap at (x, y) CSS pixels of the viewport, as the touch screen reports it."""
+        for kind, points in [('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])]:
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+
+    def tap_element(self, id_or_element):
+        element = self.element(id_or_element) if isinstance(id_or_element, str) else id_or_element
+        r = self.js("var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]",
+                    element)
+        self.tap_at(r[0], r[1])
+
     # ---- the page ----
 
     def open(self, query=''):

@@ -100,12 +100,6 @@ class ScreenTest(PageTest):
         self.assertEqual(rendering, 'pixelated')
         self.assertLessEqual(width, inner_width)
         self.assertLessEqual(height, inner_height)
-        self.assertEqual(width % 320, 0, 'a whole multiple of 320 pixels')
-        # The largest: the whole page fits in the window, and would not with the next size up.
-        page_height = self.page.js('return document.body.scrollHeight')
-        self.assertLessEqual(page_height, inner_height)
-        self.assertTrue(page_height + 240 > inner_height or width + 320 > inner_width,
-                        'a %gx%g screen in a %dx%d window' % (width, height, inner_width, inner_height))
         self.assertTrue(self.page.visible('full-screen'))
 
     def test_the_page_takes_every_key_the_program_reads(self):
@@ -123,6 +117,127 @@ class ScreenTest(PageTest):
         self.assertEqual(self.page.js('return window.marker'), 'still here')
         self.assertEqual(self.page.js('return scrollY'), 0)
         self.assertIn('MENU', self.page.screen_text())
+
+
+# Viewports people use, in CSS pixels, with the device pixel ratio and whether a finger is the
+# pointer, and the least share of the largest 4:3 box of the viewport (of its width, for a
+# phone held upright) that the screen must take.
+DESKTOPS = [('laptop', 1366, 657, 1, 0.70), ('laptop, taller', 1280, 800, 1, 0.70), ('desktop', 1920, 1080, 1, 0.70)]
+TOUCH_SCREENS = [('phone', 390, 844, 3, 0.92), ('phone turned', 844, 390, 3, 0.75), ('tablet', 820, 1180, 2, 0.75),
+                 ('tablet turned', 1180, 820, 2, 0.75), ('phone again', 390, 844, 3, 0.92)]
+
+
+def overlaps(a, b):
+    return (a['left'] < b['left'] + b['width'] and b['left'] < a['left'] + a['width'] and
+            a['top'] < b['top'] + b['height'] and b['top'] < a['top'] + a['height'])
+
+
+class LayoutChecks(PageTest):
+    def check_layout(self, name, width, height, share):
+        layout = self.page.wait_until(lambda: self.page.layout(), 'the layout')
+        screen, ratio = layout['screen'], layout['ratio']
+        self.assertEqual((layout['width'], layout['height']), (width, height))
+        # 4:3 to the device pixel, and wholly in sight (beside a scroll bar, if any).
+        width, height = layout['seenWidth'], layout['seenHeight']
+        self.assertLessEqual(abs(screen['width'] * 3 - screen['height'] * 4) * ratio, 4)
+        self.assertGreaterEqual(screen['left'], 0)
+        self.assertGreaterEqual(screen['top'], 0)
+        self.assertLessEqual(screen['left'] + screen['width'], width + 0.01)
+        self.assertLessEqual(screen['top'] + screen['height'], height + 0.01)
+        largest = layout['width'] if name.startswith('phone') and height > width else min(
+            layout['width'], layout['height'] * 4 / 3)
+        self.assertGreaterEqual(screen['width'], share * largest, '%s: a %.1f px screen' % (name, screen['width']))
+        # A whole multiple of 320 device pixels, unless the multiple below would leave more than
+        # a tenth of the screen's area unused.
+        shown = round(screen['width'] * ratio)
+        below = shown // 320 * 320
+        if shown % 320:
+            self.assertLess(below * below, 0.9 * shown * shown, '%s: %d device pixels' % (name, shown))
+        for key in layout['keys'] if layout['keysShown'] else []:
+            with self.subTest(viewport=name, key=key['code']):
+                self.assertGreaterEqual(key['width'], 44)
+                self.assertGreaterEqual(key['height'], 44)
+                self.assertGreaterEqual(key['left'], 0)
+                self.assertGreaterEqual(key['top'], 0)
+                self.assertLessEqual(key['left'] + key['width'], width + 0.01)
+                self.assertLessEqual(key['top'] + key['height'], height + 0.01)
+                self.assertTrue(key['hit'], 'covered')
+                self.assertFalse(overlaps(key, screen))
+        # The canvas's own pixels stay the program's, whatever its size on the page.
+        self.assertEqual(self.page.js("var c = document.getElementById('screen'); return [c.width, c.height]"), [640, 400])
+        return layout
+
+
+class LayoutTest(LayoutChecks):
+    """The screen as large as the room lets it be, on every resize and turn of the device,
+    with every key of the key bar large enough for a finger, in sight and uncovered."""
+
+    def run_viewports(self, viewports, touch):
+        sizes = []
+        for index, (name, width, height, ratio, share) in enumerate(viewports):
+            with self.subTest(viewport=name):
+                self.page.emulate(width, height, ratio, touch)
+                if index == 0:
+                    self.page.open()
+                # After a resize or a turn, the page lays itself out again.
+                layout = self.page.wait_until(lambda: self.page.layout() if abs(
+                    self.page.layout()['width'] - width) < 1 else None, 'the new viewport')
+                time.sleep(0.1)
+                layout = self.check_layout(name, width, height, share)
+                self.assertEqual(layout['keysShown'], touch)
+                sizes.append('%s %dx%d: %.1fx%.1f' % (name, width, height, layout['screen']['width'],
+                                                      layout['screen']['height']))
+        sys.stderr.write('\n  screen sizes: ' + '; '.join(sizes) + '\n')
+
+    def test_a_desktop_or_laptop_window_is_filled(self):
+        self.run_viewports(DESKTOPS, touch=False)
+
+    def test_a_phone_or_tablet_is_filled_in_either_orientation_with_its_keys_at_hand(self):
+        self.run_viewports(TOUCH_SCREENS, touch=True)
+
+    def test_the_help_folds_on_a_small_screen(self):
+        self.page.emulate(390, 844, 3, True)
+        self.page.open()
+        self.assertFalse(self.page.visible('help'))
+        before = self.page.layout()['screen']
+        self.page.tap_element('show-help')
+        self.page.wait_until(lambda: self.page.visible('help'), 'the help to unfold')
+        # The help takes room of its own: the screen stays in sight.
+        self.check_layout('phone', 390, 844, 0.5)
+        self.page.tap_element('show-help')
+        self.page.wait_until(lambda: not self.page.visible('help'), 'the help to fold')
+        self.assertEqual(self.page.layout()['screen'], before)
+
+
+class FullScreenTest(LayoutChecks):
+    def test_full_screen_on_a_phone_keeps_4_by_3_and_the_keys_that_drive_it(self):
+        self.page.emulate(390, 844, 3, True)
+        self.page.open()
+        before = self.page.layout()
+        self.page.tap_element('full-screen')
+        self.page.wait_until(lambda: self.page.layout()['full'] == 'app', 'full screen')
+        time.sleep(0.1)
+        self.assertTrue(self.check_layout('phone', 390, 844, 0.92)['keysShown'])
+        # Touch alone: the key bar plots the chart, a tap puts the crosshairs on it, a tap on
+        # the star names it.
+        key = lambda code: self.page.element('keys').find_element(  # noqa: E731
+            browser.By.CSS_SELECTOR, '[data-code=%s]' % code)
+        for code in ['ArrowUp', 'ArrowUp', 'Enter']:
+            self.page.tap_element(key(code))
+            self.page.settle()
+        self.page.wait_for_chart()
+        self.assertCanvasIs(browser.render_chart(DATA))
+        code, x, y = browser.plotted_stars(DATA)[0]
+        self.page.tap_pixel(160, 100)
+        self.page.tap_pixel(x, y)
+        self.page.wait_for_text('The selected star is')
+        self.assertIn(browser.render_output(DATA, '--identify', str(x), str(y)).strip().splitlines()[0].strip(),
+                      self.page.screen_text())
+        # Out of full screen through the key bar: the page is laid out as before.
+        self.page.tap_element('key-full-screen')
+        self.page.wait_until(lambda: not self.page.layout()['full'], 'the end of full screen')
+        time.sleep(0.1)
+        self.assertEqual(self.page.layout()['screen'], before['screen'])
 
 
 class OverlayTest(PageTest):
@@ -487,7 +602,7 @@ class FirefoxTest(unittest.TestCase):
 
     def test_firefox_draws_the_menu_as_chromium_does(self):
         if not firefox_screenshot.FIREFOX:
-            self.skipTest('firefox-esr is not installed: scripts/install-deps web could not install it')
+            self.skipTest('firefox-esr is not installed: scripts/install-deps web-test could not install it')
         png, box, messages = firefox_screenshot.screenshot(self.window)
         self.assertIsNotNone(box, 'the page in Firefox never showed the menu')
         self.assertEqual(messages, [])

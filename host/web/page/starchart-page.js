@@ -105,37 +105,141 @@ var StarchartPage = (function () {
     typing(true);
   }
 
-  // Fits the screen in the window at 4:3: the largest whole multiple of 320x240 device
-  // pixels that fits, so every pixel of the chart is as wide as the next; smaller windows
-  // get the largest 4:3 area there is.
-  function fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var full = document.fullscreenElement === frame;
-    var room = frame.parentElement.getBoundingClientRect();
-    // The page's own height, not the document's: that is never less than the window's, so a
-    // short page would leave the screen no room to grow.
-    var others = document.body.scrollHeight - frame.offsetHeight;
-    var width = full ? window.innerWidth : room.width;
-    var height = full ? window.innerHeight : Math.max(240 / ratio, window.innerHeight - others);
-    var scale = Math.floor(Math.min(width * ratio / 320, height * ratio / 240));
-    var w, h;
-    if (scale >= 1 && !full) {
-      w = 320 * scale / ratio;
-      h = 240 * scale / ratio;
-    } else {
-      w = Math.min(width, height * 4 / 3);
-      h = w * 3 / 4;
+  // ---- the layout ----
+
+  var app = $('app');
+  var stage = $('stage');
+  var keyBar = $('keys');
+
+  // The room the screen has, in CSS pixels: the visible part of the page (the visual
+  // viewport, so that a phone's on-screen keyboard does not push the screen away), or the
+  // screen in full screen, less what must stay in sight with it: the line at the top, the
+  // status line and the key bar, below the screen when the room is taller than wide and
+  // beside it otherwise.
+  function room() {
+    var full = document.fullscreenElement === app;
+    var view = window.visualViewport;
+    var width = full ? app.clientWidth : view ? view.width : window.innerWidth;
+    var height = full ? app.clientHeight : view ? view.height : window.innerHeight;
+    var kept = $('bar').offsetHeight + (full ? 0 : $('top').offsetHeight + ($('help').hidden ? 0 : $('help').offsetHeight));
+    height -= kept + 4;  // the stage's own padding
+    var beside = !keyBar.hidden && width > height;
+    stage.classList.toggle('beside', beside);
+    if (beside) {
+      // As many keys in a column as the height takes (each at least 48 px and the gap).
+      keyBar.style.setProperty('--rows', Math.max(1, Math.floor((height - 4) / 52)));
+      width -= keyBar.offsetWidth + 4;
+    } else if (!keyBar.hidden) {
+      keyBar.style.maxWidth = width + 'px';
+      height -= keyBar.offsetHeight + 4;
     }
-    frame.style.width = w + 'px';
-    frame.style.height = h + 'px';
+    return { width: Math.max(0, width), height: Math.max(0, height) };
   }
 
+  // The screen's size for a room, in device pixels: a whole multiple of the PC's 320x240
+  // (4:3) when that fills at least 90% of the largest 4:3 area the room has, so that every
+  // pixel of the chart is as wide as the next; else that largest area itself, shown
+  // nearest-neighbour: pixel columns a little uneven are better than a screen too small to
+  // read.
+  function screenSize(widthPx, heightPx) {
+    var largest = Math.floor(Math.min(widthPx, heightPx * 4 / 3));
+    var multiple = Math.floor(Math.min(widthPx / 320, heightPx / 240));
+    if (multiple >= 1 && 320 * multiple * 320 * multiple >= 0.9 * largest * largest) {
+      return { width: 320 * multiple, height: 240 * multiple };
+    }
+    largest = Math.max(4, largest - largest % 4);
+    return { width: largest, height: largest * 3 / 4 };
+  }
+
+  var fitting = false;
+
+  function fit() {
+    if (fitting) return;
+    fitting = true;
+    var ratio = window.devicePixelRatio || 1;
+    var space = room();
+    var size = screenSize(Math.floor(space.width * ratio), Math.floor(space.height * ratio));
+    frame.style.width = size.width / ratio + 'px';
+    frame.style.height = size.height / ratio + 'px';
+    fitting = false;
+  }
+
+  // The screen with its key bar and status line go full screen together, so that a touch
+  // screen keeps its keys; the screen keeps its 4:3 shape with black around it.
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(function () {});
-    } else if (frame.requestFullscreen) {
-      frame.requestFullscreen().catch(function () {});
+    } else if (app.requestFullscreen) {
+      app.requestFullscreen().catch(function (error) { say('Full screen was refused: ' + reason(error)); });
     }
+  }
+
+  // The help text folds behind its button on a small screen, where it would take the
+  // screen's room; a larger one shows it.
+  function smallScreen() {
+    return window.matchMedia('(max-width: 900px), (max-height: 760px), (pointer: coarse)').matches;
+  }
+
+  function showHelp(shown) {
+    $('help').hidden = !shown;
+    $('show-help').setAttribute('aria-expanded', String(shown));
+    $('show-help').setAttribute('aria-pressed', String(shown));
+    fit();
+  }
+
+  // The keys of the key bar, in groups: each key presses the key of that KeyboardEvent.code
+  // (and key text, for a letter), or does a page's action, labelled as shown and named for a
+  // screen reader. A group or key added here shows up on the bar.
+  var keyGroups = [
+    { name: 'menu', keys: [
+      { code: 'ArrowUp', label: '\u2191', name: 'Up' },
+      { code: 'ArrowDown', label: '\u2193', name: 'Down' },
+      { code: 'Enter', label: 'Enter' },
+      { code: 'Escape', label: 'Esc' },
+      { code: 'Backspace', label: '\u232B', name: 'Backspace' },
+    ] },
+    { name: 'chart', keys: [
+      { code: 'KeyC', key: 'c', label: 'C' },
+      { code: 'KeyM', key: 'm', label: 'M' },
+      { code: 'F5', label: 'F5 lines', name: 'F5, constellation lines' },
+      { code: 'F6', label: 'F6 names', name: 'F6, names' },
+      { code: 'F7', label: 'F7 compass', name: 'F7, compass' },
+      { code: 'F8', label: 'F8 planets', name: 'F8, planets' },
+    ] },
+    // The page's own: full screen in and out where a touch screen has no F11.
+    { name: 'page', keys: [
+      { id: 'key-full-screen', action: function () { toggleFullScreen(); }, label: 'Full', name: 'Full screen' },
+    ] },
+  ];
+
+  function makeKeyBar() {
+    keyGroups.forEach(function (group) {
+      var holder = document.createElement('div');
+      holder.className = 'group';
+      holder.dataset.group = group.name;
+      group.keys.forEach(function (key) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = key.label;
+        if (key.name) button.setAttribute('aria-label', key.name);
+        if (key.action) {
+          button.id = key.id;
+          button.addEventListener('click', function (event) { event.currentTarget.blur(); key.action(); });
+          holder.appendChild(button);
+          return;
+        }
+        button.dataset.code = key.code;
+        if (key.key) button.dataset.key = key.key;
+        // Pressed on the finger's touch, not its lift, and without taking the focus.
+        button.addEventListener('pointerdown', function (event) {
+          event.preventDefault();
+          if (!running) return;
+          push({ kind: Kind.Key, code: key.code, key: key.key || '' });
+        });
+        holder.appendChild(button);
+      });
+      keyBar.appendChild(holder);
+    });
   }
 
   // ---- keys ----
@@ -242,7 +346,8 @@ var StarchartPage = (function () {
   }
 
   function showKeyBar() {
-    $('keys').hidden = false;
+    if (!keyBar.hidden) return;
+    keyBar.hidden = false;
     fit();
   }
 
@@ -492,6 +597,8 @@ var StarchartPage = (function () {
   function start() {
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
     document.addEventListener('fullscreenchange', fit);
     textInput.addEventListener('beforeinput', onBeforeInput);
     canvas.addEventListener('pointerdown', onPointerDown);
@@ -521,16 +628,12 @@ var StarchartPage = (function () {
       var files = event.dataTransfer ? event.dataTransfer.files : [];
       for (var i = 0; i < files.length; ++i) openFile(files[i], nameForDropped(files[i]));
     });
-    document.querySelectorAll('#keys button').forEach(function (key) {
-      // Pressed on the finger's touch, not its lift, and without taking the focus.
-      key.addEventListener('pointerdown', function (event) {
-        event.preventDefault();
-        if (!running) return;
-        push({ kind: Kind.Key, code: key.dataset.code, key: key.dataset.key || '' });
-      });
-    });
-    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) $('keys').hidden = false;
-    fit();
+    button('show-help', function () { showHelp($('help').hidden); });
+    makeKeyBar();
+    if (!document.fullscreenEnabled) $('full-screen').hidden = $('key-full-screen').hidden = true;
+    if (window.matchMedia('(pointer: coarse)').matches) keyBar.hidden = false;
+    $('help').hidden = smallScreen();
+    showHelp(!smallScreen());
   }
 
   start();
