@@ -146,6 +146,8 @@ TEST(LookAroundRun, AtTheLimitsTheKeysDoNothingAndTheClockSaysWhy) {
     EXPECT_EQ(MenuFields(backend.capture("menu")), edge);
     EXPECT_TRUE(backend.capture("chart").page == ChartOf(edge));
     EXPECT_NE(outcome.standardError.find("1950 to 2049"), std::string::npos) << outcome.standardError;
+    ASSERT_EQ(backend.announced().size(), 1u) << "said once, for the one key refused";
+    EXPECT_NE(backend.announced()[0].find("1950 to 2049"), std::string::npos);
 }
 
 TEST(LookAroundRun, AHeldKeyAddsUpToOneChartAndRightStillGoesToTheMenu) {

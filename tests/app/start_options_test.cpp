@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "options/start_settings.h"
 #include "tests/app/program_run.h"
@@ -83,6 +84,45 @@ TEST_F(StartOptionsInTheProgram, ReloadSetupDropsThem) {
     ASSERT_EQ(RunWith(directory, backend, SydneyAfterMidnight()).exitCode, 0);
     ASSERT_FALSE(backend.ranOutOfScript());
     EXPECT_EQ(setup(), original);
+}
+
+TEST_F(StartOptionsInTheProgram, WhatTheOptionsChoseIsAnnouncedAndToldAfterwards) {
+    struct Case {
+        const char* what;
+        StartOptions options;
+        std::vector<std::string> starts;  // the beginnings of the lines announced
+        bool toldAfterwards;              // a line known only once SETUP is loaded is in the notice
+    };
+    StartOptions tonight;
+    tonight.tonight = true;
+    tonight.latitude = "48.85";
+    tonight.longitude = "2.35";
+    tonight.time = "2027-01-04 15:00+01:00";
+    StartOptions polarDay;  // SETUP's own moment, at 75 S in its January: the Sun is up
+    polarDay.latitude = "75S";
+    StartOptions none;
+    none.zoom = "2";
+    const Case cases[] = {
+        {"tonight", tonight, {"Tonight at 48.85 N 2.35 E: "}, false},
+        {"the Sun up at SETUP's moment", polarDay, {"The Sun is up, "}, true},
+        {"nothing to tell", none, {}, false},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        if (c.options.tonight) {
+            script.key('M').down().enter();  // it opens on the chart; "plot stars", then quit
+        } else {
+            script.up().enter();  // quit
+        }
+        HeadlessBackend backend(script);
+        const RunResult run = RunWith(directory, backend, c.options);
+        ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.standardError;
+        ASSERT_EQ(backend.announced().size(), c.starts.size()) << c.what;
+        for (std::size_t k = 0; k < c.starts.size(); ++k) {
+            EXPECT_TRUE(backend.announced()[k].starts_with(c.starts[k])) << c.what << ": " << backend.announced()[k];
+        }
+        EXPECT_EQ(run.notice.starts_with("The Sun is up, "), c.toldAfterwards) << c.what << ": " << run.notice;
+    }
 }
 
 TEST_F(StartOptionsInTheProgram, FindTurnsTheViewFromTheLoadedSetup) {

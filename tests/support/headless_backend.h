@@ -93,7 +93,10 @@ public:
     std::chrono::system_clock::time_point clock() const override;
     std::chrono::milliseconds minimumFrameInterval() const override { return std::chrono::milliseconds(0); }
     void programEnded(const VideoMemory& video, int exitCode, bool runError) override;
+    void announce(std::string_view line) override { announced_.emplace_back(line); }
 
+    // The lines announced, in order.
+    const std::vector<std::string>& announced() const { return announced_; }
     // The screen as last presented.
     const VideoMemory& screen() const { return shown_; }
     int presentCount() const { return presents_; }
@@ -126,6 +129,7 @@ private:
     int waits_ = 0;
     std::vector<std::chrono::milliseconds> timeouts_;
     std::optional<std::chrono::system_clock::time_point> clock_;
+    std::vector<std::string> announced_;
     bool ranOut_ = false;
     std::optional<int> exitCode_;
     bool runError_ = false;
