@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/program.h"
+#include "app/telescope_control.h"
 #include "app/working_directory.h"
 #include "options/start_options.h"
 #include "options/start_settings.h"
@@ -113,6 +115,14 @@ int main(int argc, char** argv) {
     tell();
     // Before a backend takes the screen, so that a notice about the directory stays readable.
     const std::filesystem::path directory = starchart::EnterWorkingDirectory(kPackagedDataFromBinary, name, std::cerr);
+    std::unique_ptr<starchart::TelescopeLink> telescope;
+    if (start.telescope) {
+        try {
+            telescope = starchart::TelescopeLink::Connect(*start.telescope, std::chrono::seconds(5));
+        } catch (const starchart::TelescopeError& failed) {
+            std::cerr << name << ": --telescope: " << failed.message << "; " << name << " goes on without it\n";
+        }
+    }
     std::unique_ptr<starchart::Backend> backend;
     std::string reasons;
 
@@ -150,7 +160,13 @@ int main(int argc, char** argv) {
     }
     // The PC had no standard error: this line comes once the screen is given back.
     std::string notice;
-    const int exitCode = starchart::RunProgram(*backend, directory, start, &notice);
+    starchart::CompanionMaker companion;
+    if (telescope) {
+        companion = [&](const starchart::ProgramState& state) -> std::unique_ptr<starchart::Companion> {
+            return std::make_unique<starchart::TelescopeControl>(std::move(telescope), state, *backend);
+        };
+    }
+    const int exitCode = starchart::RunProgram(*backend, directory, start, &notice, companion);
     backend.reset();
     tell();
     for (std::size_t begin = 0; begin < notice.size();) {

@@ -13,13 +13,15 @@
 namespace starchart {
 
 int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start,
-               std::string* notice) {
+               std::string* notice, const CompanionMaker& makeCompanion) {
     Machine machine(&backend);
     auto state = std::make_unique<ProgramState>();
     state->directory = directory;
     state->start = start;
     state->overlays.set() = start.overlays;
     state->live = start.live;
+    const std::unique_ptr<Companion> companion = makeCompanion ? makeCompanion(*state) : nullptr;
+    machine.companion = companion.get();
     int exitCode = 0;
     bool runError = false;
     auto report = [&](int number, const std::string& text) {
@@ -49,6 +51,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
         // What was taken is given back by the unwinding, so the report can be written.
         report(kHeapOverflowError, ComposeRunErrorReport(kHeapOverflowError, code_locations::kHeapOverflow));
     }
+    machine.companion = nullptr;
     machine.present();
     backend.programEnded(machine.video, exitCode, runError);
     if (notice != nullptr) {

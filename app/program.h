@@ -1,12 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "machine/machine.h"
 #include "options/start_settings.h"
 
 namespace starchart {
+
+struct ProgramState;
+// Makes what runs beside the program once its state exists (a telescope), or nothing.
+using CompanionMaker = std::function<std::unique_ptr<Companion>(const ProgramState& state)>;
 
 // Runs the whole program on a backend, with STARS.DAT and SETUP in directory, and returns
 // its exit code: 0 after "quit", the run-time error number after a failed file operation,
@@ -18,6 +24,6 @@ namespace starchart {
 // loaded (the Sun up at its moment), then why a file failed ("STARS.DAT: No such file or directory") or why the
 // settings were refused.
 int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start = {},
-               std::string* notice = nullptr);
+               std::string* notice = nullptr, const CompanionMaker& makeCompanion = {});
 
 }  // namespace starchart

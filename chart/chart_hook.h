@@ -17,6 +17,10 @@ struct PlottedObject {
     std::string name;
     std::int16_t x = 0;  // truncated screen column and row, like a star's entry
     std::int16_t y = 0;
+    // Where the real sky has it at the chart's instant, on the true equator and equinox of
+    // that date (radians), for what points at it.
+    double rightAscension = 0;
+    double declination = 0;
 };
 
 // What may draw on a chart besides its own stars, ground and frame, at three moments: before

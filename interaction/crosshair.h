@@ -20,6 +20,8 @@ struct CrosshairState {
     std::array<std::array<std::uint8_t, 9>, 2> crosshairSave{};
     // Low byte of the last mouse button status: 1 alone is a click of the left button.
     std::uint8_t mouseButtons = 0;
+    // In crosshair mode or on its name screen, where a go-to key names what to go to.
+    bool selecting = false;
 };
 
 inline constexpr std::uint8_t kCrosshairColour = 2;  // green

@@ -79,6 +79,11 @@ void WaitToReturn(Machine& machine, CrosshairState& state, bool withMouse) {
 void RunCrosshairMode(Machine& machine, CrosshairState& state, std::uint8_t mousePresent, const StarTable& stars,
                       const PlottedTable& plotted, const std::vector<PlottedObject>* objects) {
     const bool withMouse = mousePresent != 0;
+    struct Selecting {
+        CrosshairState& state;
+        explicit Selecting(CrosshairState& s) : state(s) { state.selecting = true; }
+        ~Selecting() { state.selecting = false; }
+    } selecting(state);
     auto pageBuffer = std::make_unique<SavedGraphicsPage>();
     SaveGraphicsPage(machine, *pageBuffer);
     // The click that started crosshair mode must not end it.

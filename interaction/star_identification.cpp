@@ -50,27 +50,33 @@ std::int32_t NearestEntry(const PlottedTable& plotted, std::int16_t x, std::int1
 
 }  // namespace
 
-void IdentifyStar(Machine& machine, const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y,
-                  const std::vector<PlottedObject>* objects) {
-    SetTextMode(machine);
-    SetTextColours(machine, 6, 0);
+Selection SelectionAt(const PlottedTable& plotted, std::int16_t x, std::int16_t y,
+                      const std::vector<PlottedObject>* objects) {
     const bool anyStar = plotted.recordedCount() >= 1;
     const std::int32_t nearest = anyStar ? NearestEntry(plotted, x, y) : 0;
     const PlottedObject* object = NearerObject(objects, x, y, anyStar,
                                                anyStar ? SquaredDistance(x, y, plotted.entry(nearest)) : 0);
-    if (object) {
+    return object ? Selection{object, 0} : Selection{nullptr, nearest};
+}
+
+void IdentifyStar(Machine& machine, const StarTable& stars, const PlottedTable& plotted, std::int16_t x, std::int16_t y,
+                  const std::vector<PlottedObject>* objects) {
+    SetTextMode(machine);
+    SetTextColours(machine, 6, 0);
+    const Selection selection = SelectionAt(plotted, x, y, objects);
+    if (selection.object) {
         WriteText(machine, "The selected object is ");
-        WriteText(machine, object->name);
+        WriteText(machine, selection.object->name);
         WriteLineEnd(machine);
         return;
     }
-    if (plotted.recordedCount() < 1) {
+    if (selection.entry == 0) {
         WriteText(machine, "No star is plotted on this chart.");
         WriteLineEnd(machine);
         return;
     }
 
-    const FixedText<6>& code = stars[plotted.entry(nearest).starIndex].code;
+    const FixedText<6>& code = stars[plotted.entry(selection.entry).starIndex].code;
     const Designation designation = ComposeDesignation(code);
     if (!designation.constellationFound) {
         WriteText(machine, "Constellation not found.");

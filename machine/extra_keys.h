@@ -48,15 +48,25 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::PageDown, {.ctrl = true}, KeyScreen::ChartView, "zoomed out a step"},
     {PcKey::End, {.ctrl = true}, KeyScreen::ChartView, "the clock an hour later"},
     {PcKey::Home, {.ctrl = true}, KeyScreen::ChartView, "the clock an hour earlier"},
+    // The telescope (--telescope, app/telescope_control.h): codes the basic keyboard read
+    // drops, which the telescope takes before the program does on every screen.
+    {PcKey::Insert, {.ctrl = true}, KeyScreen::CrosshairMode, "the telescope sent to what the cross names"},
+    {PcKey::Insert, {.ctrl = true}, KeyScreen::NameScreen, "the telescope sent to the star named"},
+    {PcKey::Delete, {.ctrl = true}, KeyScreen::Menu, "the telescope stopped"},
+    {PcKey::Delete, {.ctrl = true}, KeyScreen::MenuLine, "the telescope stopped"},
+    {PcKey::Delete, {.ctrl = true}, KeyScreen::ChartView, "the telescope stopped"},
+    {PcKey::Delete, {.ctrl = true}, KeyScreen::CrosshairMode, "the telescope stopped"},
+    {PcKey::Delete, {.ctrl = true}, KeyScreen::NameScreen, "the telescope stopped"},
 };
 
 // The basic keyboard read drops every extended code above this one.
 inline constexpr std::uint8_t kHighestBasicScanCode = 0x84;
 
-// The codes above 84h of the table's keys (Ctrl+Up, Ctrl+Down): the keyboard hands them to
-// the machine's extras, which only the chart view reads, instead of dropping them.
-// tests/app/extra_keys_test.cpp checks them against the table.
-inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {0x8D, 0x91};
+// The codes above 84h of the table's keys that the keyboard hands on to the machine instead
+// of dropping them: the chart view's Ctrl+Up and Ctrl+Down, which the machine keeps among its
+// extras, and the telescope's Ctrl+Insert and Ctrl+Delete. The program's own keyboard read
+// still drops them. tests/app/extra_keys_test.cpp checks them against the table.
+inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {0x8D, 0x91, 0x92, 0x93};
 
 constexpr bool IsExtraKeyAboveBasicRead(std::uint8_t scanCode) {
     for (const std::uint8_t code : kExtraCodesAboveBasicRead) {

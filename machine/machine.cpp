@@ -55,6 +55,13 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
     }
 
     std::optional<InputEvent> event = backend_->waitForInput(timeout);
+    if (companion != nullptr) {
+        if (event) {
+            if (const KeyEvent* key = std::get_if<KeyEvent>(&*event); key && companion->takeKey(*this, *key))
+                event.reset();
+        }
+        companion->refresh(*this);
+    }
     if (!event) {
         if (countsAsWait && emptyWaits_++ == 0) firstEmptyWait_ = std::chrono::steady_clock::now();
         return false;

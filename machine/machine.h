@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "machine/screen_layer.h"
+
 namespace starchart {
 
 inline constexpr int kTextColumns = 80;
@@ -61,6 +63,7 @@ struct VideoMemory {
     bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
     GraphicsPage page{};
     PageWords pageWords;  // words over the page, also painted into it
+    ScreenLayer layer;    // drawn by the host over the page, never part of it
 
     TextCell& cell(int column, int row) { return cells[(row - 1) * kTextColumns + (column - 1)]; }
     const TextCell& cell(int column, int row) const { return cells[(row - 1) * kTextColumns + (column - 1)]; }
@@ -115,6 +118,22 @@ public:
     // The time of day, for what follows the clock (a live sky); a test's backend may keep a
     // clock of its own.
     virtual std::chrono::system_clock::time_point clock() const { return std::chrono::system_clock::now(); }
+    // Ends the current wait for input early, with nothing; safe to call from any thread.
+    virtual void wake() {}
+};
+
+class Machine;
+
+// What runs beside the program, on the same machine, when a start-up option asks for it (a
+// telescope): it takes the keys the program can never read and keeps the screen's layer up
+// to date. Both are called on the program's own thread, in the machine's waits for input.
+class Companion {
+public:
+    virtual ~Companion() = default;
+    // A key that came in; true when the companion takes it, and the program never sees it.
+    virtual bool takeKey(Machine& machine, const KeyEvent& key) = 0;
+    // After each wait for input, whatever ended it.
+    virtual void refresh(Machine& machine) = 0;
 };
 
 // The emulated PC: video memory, the keyboard buffer, the mouse and the Ctrl-Break flag.
@@ -140,6 +159,8 @@ public:
     // A moment at which the program looks again without any input (the live sky's next
     // minute): no wait lasts beyond it, the idle one neither.
     std::optional<std::chrono::system_clock::time_point> alarm;
+
+    Companion* companion = nullptr;  // none unless a start-up option asks for one
 
     Backend* backend() const { return backend_; }
     bool hasPointer() const { return backend_ != nullptr && backend_->hasPointer(); }

@@ -58,7 +58,7 @@ constexpr std::array<std::uint8_t, 26> kLetterScanCodes{
 bool InRange(PcKey key, PcKey first, PcKey last) { return key >= first && key <= last; }
 
 // The keyboard read the program relies on drops extended codes above 84h; the extra keys
-// among them (Ctrl+Up, Ctrl+Down) go on to the machine, which keeps them apart.
+// among them go on to the machine, whose keyboard read drops them in turn.
 std::optional<InputEvent> Extended(std::uint8_t scanCode) {
     if (scanCode == 0 || (scanCode > kHighestBasicScanCode && !IsExtraKeyAboveBasicRead(scanCode))) {
         return std::nullopt;

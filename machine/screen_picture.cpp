@@ -37,6 +37,7 @@ void DrawScreen(const VideoMemory& video, IndexedPicture& picture) {
     } else {
         std::transform(video.page.begin(), video.page.end(), picture.indices.begin(),
                        [](std::uint8_t index) { return static_cast<std::uint8_t>(index & 0x0F); });
+        DrawScreenLayer(video.layer, picture);
     }
 }
 

@@ -90,9 +90,16 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                  "find no mouse driver, as on a PC without one: the cursor keys move the crosshairs\n"
                  "example: --no-mouse")
         ->disable_flag_override();
+    CLI::Option* telescope =
+        app.add_option("--telescope", options.telescope,
+                       "follow a telescope mount on an INDI server (port 7624 unless given) and show\n"
+                       "where it points; Ctrl+Insert in crosshair mode or on a name screen sends it\n"
+                       "there, Ctrl+Delete stops it\n"
+                       "example: --telescope localhost, --telescope mount.local:7625")
+            ->type_name("HOST[:PORT]");
     // An option given twice takes its last value, as a later word on a command line corrects
     // an earlier one.
-    for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find}) {
+    for (CLI::Option* option : {now, time, latitude, longitude, place, zoom, find, telescope}) {
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
 }

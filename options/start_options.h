@@ -29,9 +29,10 @@ struct StartOptions {
     std::optional<std::string> place;      // "Paris", "Paris, France"
     std::vector<std::string> look;         // azimuth and altitude, or nothing
     std::optional<std::string> zoom;
-    std::optional<std::string> find;  // a star's name or code
-    OverlaySet overlays;              // --lines, --labels, --compass, --planets
-    bool live = false;                // the interactive programs only: the chart follows the clock
+    std::optional<std::string> find;       // a star's name or code
+    OverlaySet overlays;                   // --lines, --labels, --compass, --planets
+    std::optional<std::string> telescope;  // an INDI server: "localhost", "mount.local:7625"
+    bool live = false;                     // the interactive programs only: the chart follows the clock
 
     // Whether any option sets a setup field.
     bool any() const {

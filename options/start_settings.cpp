@@ -342,6 +342,13 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                    " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
         }
     }
+    if (options.telescope) {
+        settings.telescope = ParseTelescopeAddress(*options.telescope);
+        if (!settings.telescope) {
+            Refuse("--telescope " + Quoted(*options.telescope) +
+                   ": give an INDI server as HOST or HOST:PORT (--telescope localhost:7624)");
+        }
+    }
     return settings;
 }
 

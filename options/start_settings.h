@@ -10,6 +10,7 @@
 #include "catalogue/star_table.h"
 #include "options/star_finding.h"
 #include "options/start_options.h"
+#include "options/telescope_address.h"
 #include "setup/setup_fields.h"
 
 namespace starchart {
@@ -23,10 +24,11 @@ struct StartSettings : SetupFieldsOf<TypedText> {
     std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
-    OverlaySet overlays;   // what the chart starts with; no field
-    bool plot = false;     // the program opens on the chart
-    bool live = false;     // the chart follows the clock, whose fields are set as --now sets them
-    bool noMouse = false;  // the program finds no mouse driver
+    OverlaySet overlays;                        // what the chart starts with; no field
+    std::optional<TelescopeAddress> telescope;  // the INDI server whose mount is followed; no field
+    bool plot = false;                          // the program opens on the chart
+    bool live = false;                          // the chart follows the clock, its fields set as --now sets them
+    bool noMouse = false;                       // the program finds no mouse driver
     // The clock messages give their times in: the place's, or this machine's for a time
     // given without a place; nothing when only SETUP's own clock is known.
     const date::time_zone* clock = nullptr;

@@ -32,8 +32,9 @@ void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values
     for (const DrawnBody& body : bodies_) {
         // The ground covers what is below the horizon; the crosshair names only what shows.
         if (body.y >= geometry.horizonRow) continue;
-        objects_.push_back(
-            {std::string(BodyName(body.body)), static_cast<std::int16_t>(body.x), static_cast<std::int16_t>(body.y)});
+        const BodyPlace& place = view.bodies[static_cast<std::size_t>(body.body)];
+        objects_.push_back({std::string(BodyName(body.body)), static_cast<std::int16_t>(body.x),
+                            static_cast<std::int16_t>(body.y), place.rightAscension, place.declination});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "host/sdl/key_translation.h"
 #include "host/sdl/renderer_choice.h"
@@ -106,6 +107,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(std::string& whyNot) {
 }
 
 SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+    wakeEvent_ = SDL_RegisterEvents(1);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0 && info.max_texture_height > 0) {
@@ -174,6 +176,7 @@ std::optional<InputEvent> SdlWindowBackend::waitForInput(std::chrono::millisecon
         while (!heldButton_ && pendingKeys_.empty() &&
                SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             if (std::optional<InputEvent> input = handle(event)) return input;
+            if (std::exchange(woken_, false)) return std::nullopt;
         }
         if (heldButton_ || !pendingKeys_.empty()) continue;
         const Clock::time_point now = Clock::now();
@@ -186,6 +189,7 @@ std::optional<InputEvent> SdlWindowBackend::waitForInput(std::chrono::millisecon
         lastAsked_ = Clock::now();
         if (gotOne != 0) {
             if (std::optional<InputEvent> input = handle(event)) return input;
+            if (std::exchange(woken_, false)) return std::nullopt;
         }
     }
 }
@@ -225,7 +229,18 @@ void SdlWindowBackend::programEnded(const VideoMemory& video, int /*exitCode*/, 
     }
 }
 
+void SdlWindowBackend::wake() {
+    if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);  // SDL takes events from any thread
+}
+
 std::optional<InputEvent> SdlWindowBackend::handle(const SDL_Event& event) {
+    if (event.type == wakeEvent_) {
+        woken_ = true;
+        return std::nullopt;
+    }
     switch (event.type) {
         case SDL_QUIT: return CloseEvent{};
         case SDL_WINDOWEVENT:

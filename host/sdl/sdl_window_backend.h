@@ -36,6 +36,7 @@ public:
     // After a run-time error the window stays, showing the report, until a key, a click or
     // a close.
     void programEnded(const VideoMemory& video, int exitCode, bool runError) override;
+    void wake() override;
     // Shows the line in the title for a few seconds; then the title names the keys again.
     void announce(std::string_view line) override;
     // What the title says now.
@@ -99,6 +100,8 @@ private:
     std::chrono::steady_clock::time_point lastButtonChange_{};
     std::optional<SDL_Event> heldButton_;  // a button change that comes too soon after the last
     std::chrono::steady_clock::time_point heldUntil_{};
+    Uint32 wakeEvent_ = static_cast<Uint32>(-1);  // SDL's event for wake(), registered once
+    bool woken_ = false;                          // such an event was taken
 };
 
 }  // namespace starchart

@@ -106,12 +106,15 @@ public:
                 case TerminalSession::Wake::Resized:
                 case TerminalSession::Wake::Resumed: redrawEverything(); break;
                 case TerminalSession::Wake::CloseAsked: return CloseEvent{};
+                case TerminalSession::Wake::Woken: return std::nullopt;
                 case TerminalSession::Wake::Timeout: break;
             }
         }
     }
 
     bool hasPointer() const override { return mouse_; }
+
+    void wake() override { session_->wake(); }
 
     void programEnded(const VideoMemory& video, int /*exitCode*/, bool runError) override {
         present(video);
@@ -238,6 +241,15 @@ private:
         if (haveVideo_) draw();
     }
 
+    // The page with the host's layer over it, when there is one.
+    const GraphicsPage& shownPage() {
+        if (shownVideo_.layer == ScreenLayer{}) return shownVideo_.page;
+        IndexedPicture picture{kScreenWidth, kScreenHeight, {shownVideo_.page.begin(), shownVideo_.page.end()}};
+        DrawScreenLayer(shownVideo_.layer, picture);
+        std::copy(picture.indices.begin(), picture.indices.end(), layeredPage_.begin());
+        return layeredPage_;
+    }
+
     void draw() {
         const bool pictures = shownVideo_.mode == VideoMode::Graphics && abilities_.pixels != PixelProtocol::None;
         if (pictures && Clock::now() < lastPicture_ + kPictureInterval) {
@@ -262,7 +274,7 @@ private:
                 ComposeTooSmallMessage(next);
             }
         } else if (!pictures) {
-            pictures_.drawInSymbols(shownVideo_.page, shownVideo_.pageWords, chartArea(), next);
+            pictures_.drawInSymbols(shownPage(), shownVideo_.pageWords, chartArea(), next);
         }
         RenderCellChanges(gridValid_ ? &shownGrid_ : nullptr, next, frame);
         shownGrid_ = std::move(next);
@@ -272,8 +284,7 @@ private:
             const ChartArea area = chartArea();
             if (abilities_.pixels == PixelProtocol::Kitty) frame += kDeleteKittyPictures;
             AppendCursorMove(frame, area.column, area.row);
-            frame += pictures_.drawInPixels(shownVideo_.page, area, size_.cellWidth, size_.cellHeight,
-                                            abilities_.pixels);
+            frame += pictures_.drawInPixels(shownPage(), area, size_.cellWidth, size_.cellHeight, abilities_.pixels);
             pictureShown_ = true;
             lastPicture_ = Clock::now();
         }
@@ -293,6 +304,7 @@ private:
     ChartPictures pictures_;
 
     VideoMemory shownVideo_;
+    GraphicsPage layeredPage_{};
     bool haveVideo_ = false;
     CellGrid shownGrid_;
     bool gridValid_ = false;

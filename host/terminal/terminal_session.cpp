@@ -282,19 +282,27 @@ TerminalSession::Wake TerminalSession::wait(std::chrono::milliseconds timeout) {
             std::array<char, 64> reasons{};
             bool resumed = false;
             bool resized = false;
+            bool woken = false;
             for (ssize_t got; (got = ::read(wakePipe_[0], reasons.data(), reasons.size())) > 0;) {
                 for (ssize_t i = 0; i < got; ++i) {
                     resumed = resumed || reasons[i] == 'R';
                     resized = resized || reasons[i] == 'W';
+                    woken = woken || reasons[i] == 'E';
                 }
             }
             if (shared.closeAsked) return Wake::CloseAsked;
             if (resumed) return Wake::Resumed;
             if (resized) return Wake::Resized;
+            if (woken) return Wake::Woken;
         }
         if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) return Wake::Input;
         if (ready <= 0 && std::chrono::steady_clock::now() >= deadline) return Wake::Timeout;
     }
+}
+
+void TerminalSession::wake() {
+    const char reason = 'E';
+    [[maybe_unused]] const ssize_t ignored = ::write(wakePipe_[1], &reason, 1);
 }
 
 long TerminalSession::read(char* buffer, std::size_t capacity) {

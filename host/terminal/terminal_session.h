@@ -35,9 +35,12 @@ public:
         Resized,     // the window changed size
         Resumed,     // continued after a stop: the screen must be drawn again
         CloseAsked,  // hung up, or asked to terminate
+        Woken,       // wake() was called
     };
     // Sleeps until one of the above, at most timeout; burns no CPU meanwhile.
     Wake wait(std::chrono::milliseconds timeout);
+    // Ends a wait() in progress, or the next one, with Woken; safe from any thread.
+    void wake();
     // Reads what is there after wait() said Input: the number of bytes, 0 when the
     // terminal has gone, -1 when there was nothing after all.
     long read(char* buffer, std::size_t capacity);

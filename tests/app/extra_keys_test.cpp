@@ -107,31 +107,26 @@ TEST(ExtraKeys, TheOverlayKeysAreInTheTable) {
     }
 }
 
-// The chart view's keys that are no overlay's look around, each with its own step, and the
-// steps have no key beside the table's; the machine keeps exactly their codes above 84h.
+// Each look-around step has its key in the table, on the chart view, one key a step; and
+// the machine keeps their codes above 84h.
 TEST(ExtraKeys, TheLookAroundKeysAreInTheTable) {
-    std::set<std::uint8_t> lookCodes, aboveBasicRead;
+    std::set<std::uint8_t> chartViewCodes;
     for (const ExtraKey& extra : kExtraKeys) {
         if (extra.screen != KeyScreen::ChartView) continue;
-        const auto input = PcKeyPress(extra.key, extra.modifiers);
-        ASSERT_TRUE(input && std::holds_alternative<KeyEvent>(*input)) << Describe(extra);
-        const std::uint8_t code = std::get<KeyEvent>(*input).scanCode;
-        OverlaySet set;
-        if (ToggleOverlay(set, code)) continue;
-        EXPECT_TRUE(LookStepOfScanCode(code).has_value()) << Describe(extra);
-        lookCodes.insert(code);
-        if (code > kHighestBasicScanCode) aboveBasicRead.insert(code);
+        if (const auto input = PcKeyPress(extra.key, extra.modifiers)) {
+            if (const auto* key = std::get_if<KeyEvent>(&*input)) chartViewCodes.insert(key->scanCode);
+        }
     }
+    const std::set<std::uint8_t> kept(std::begin(kExtraCodesAboveBasicRead), std::end(kExtraCodesAboveBasicRead));
     std::set<LookStep> steps;
     for (int code = 1; code <= 0xFF; ++code) {
         if (const auto step = LookStepOfScanCode(static_cast<std::uint8_t>(code))) {
-            EXPECT_EQ(lookCodes.count(static_cast<std::uint8_t>(code)), 1u) << "scan code " << code;
+            EXPECT_EQ(chartViewCodes.count(static_cast<std::uint8_t>(code)), 1u) << "scan code " << code;
             EXPECT_TRUE(steps.insert(*step).second) << "scan code " << code;
+            if (code > kHighestBasicScanCode) EXPECT_EQ(kept.count(static_cast<std::uint8_t>(code)), 1u) << code;
         }
     }
     EXPECT_EQ(steps.size(), 8u);
-    EXPECT_EQ(aboveBasicRead,
-              std::set<std::uint8_t>(std::begin(kExtraCodesAboveBasicRead), std::end(kExtraCodesAboveBasicRead)));
 }
 
 }  // namespace

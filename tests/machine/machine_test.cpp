@@ -8,6 +8,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
+#include "tests/machine/machine_rig.h"
 
 namespace starchart {
 namespace {
@@ -124,6 +125,39 @@ TEST(Machine, WithoutABackendNothingCanBeWaitedFor) {
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.kind(), ProgramEnd::Kind::Closed);
         EXPECT_EQ(end.exitCode(), 255);
+    }
+}
+
+// What runs beside the program takes the keys it asks for, and sees every wait end.
+class TakingCompanion : public Companion {
+public:
+    bool takeKey(Machine&, const KeyEvent& key) override {
+        taken.push_back(key);
+        return key.scanCode == 0x92;
+    }
+    void refresh(Machine& machine) override {
+        ++refreshes;
+        machine.video.layer.reticle = PagePoint{1, 2};
+    }
+    std::vector<KeyEvent> taken;
+    int refreshes = 0;
+};
+
+TEST(Machine, ACompanionTakesItsKeysBeforeTheProgramAndTheProgramNeverSeesCodesAboveItsRead) {
+    for (const bool withCompanion : {false, true}) {
+        SCOPED_TRACE(withCompanion);
+        auto rig = MakeRig(Script().extended(0x92).extended(0x93).key('A'));
+        TakingCompanion companion;
+        if (withCompanion) rig->machine.companion = &companion;
+        for (int i = 0; i < 3; ++i) rig->machine.pumpInput(std::chrono::milliseconds(0));
+        // Ctrl+Insert and Ctrl+Delete are dropped for the program either way; "A" comes.
+        ASSERT_EQ(rig->machine.keyBuffer.size(), 1u);
+        EXPECT_EQ(rig->machine.keyBuffer.front().character, 'A');
+        if (withCompanion) {
+            EXPECT_EQ(companion.taken.size(), 3u);
+            EXPECT_EQ(companion.refreshes, 3);
+            EXPECT_TRUE(rig->machine.video.layer.reticle);
+        }
     }
 }
 

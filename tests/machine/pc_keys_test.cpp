@@ -80,8 +80,9 @@ TEST(PcKeyPress, ExtendedKeysWithTheirShiftKeys) {
         {PcKey::PageDown, kNone, "00 51"},
         {PcKey::PageDown, kCtrl, "00 76"},
         {PcKey::Insert, kNone, "00 52"},
-        {PcKey::Insert, kCtrl, "none"},
+        {PcKey::Insert, kCtrl, "00 92"},  // the telescope's extras: the machine keeps them from the program
         {PcKey::Delete, kNone, "00 53"},
+        {PcKey::Delete, kCtrl, "00 93"},
         {PcKey::Delete, kShift, "00 53"},
         {PcKey::Delete, kAlt, "none"},
         // Alt wins over Ctrl, and Ctrl over Shift.

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/sdl/sdl_window_backend.h"
 #include "machine/screen_geometry.h"
@@ -116,5 +120,74 @@ inline std::uint32_t MostCommon(const std::map<std::uint32_t, int>& colours) {
     }
     return best;
 }
+
+// A scripted user of the whole program in the window.
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+inline std::string RowText(const VideoMemory& video, int row) {
+    std::string text;
+    for (int column = 1; column <= kTextColumns; ++column)
+        text.push_back(static_cast<char>(video.cell(column, row).character));
+    return text;
+}
+
+inline bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// One thing the user does once the screen is ready for it.
+struct Step {
+    std::string what;
+    std::function<bool(const VideoMemory&)> ready;
+    std::function<void(const VideoMemory&)> act;
+    milliseconds after{0};  // at least this long after the step before
+};
+
+// Stands between the program and the window: sees what the program shows and, whenever
+// the program waits for input, does the next step whose screen has come.
+class ScriptedUser : public Backend {
+public:
+    ScriptedUser(SdlWindowBackend& window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {}
+
+    void present(const VideoMemory& video) override {
+        if (!(video.layer == shown_.layer)) layers_.push_back(video.layer);
+        shown_ = video;
+        window_.present(video);
+    }
+    void wake() override { window_.wake(); }
+    void announce(std::string_view line) override { window_.announce(line); }
+    std::optional<InputEvent> waitForInput(milliseconds timeout) override {
+        const auto now = Clock::now();
+        if (done() < steps_.size() && now - lastStep_ >= steps_[next_].after && steps_[next_].ready(shown_)) {
+            steps_[next_++].act(shown_);
+            lastStep_ = Clock::now();
+        }
+        // A script that stalls closes the window rather than hanging the test: however busy
+        // the machine, each step comes well within a minute of the one before.
+        if (now - lastStep_ > std::chrono::seconds(60)) return CloseEvent{};
+        // The script looks again every few milliseconds, even while the program has gone
+        // idle and waits for the next event, which only the script can bring.
+        return window_.waitForInput(std::min(timeout, milliseconds(20)));
+    }
+    bool hasPointer() const override { return window_.hasPointer(); }
+    milliseconds minimumFrameInterval() const override { return window_.minimumFrameInterval(); }
+    void programEnded(const VideoMemory& video, int exitCode, bool runError) override {
+        shown_ = video;
+        window_.programEnded(video, exitCode, runError);
+    }
+
+    std::size_t done() const { return next_; }
+    std::string stalledAt() const { return next_ < steps_.size() ? steps_[next_].what : "nothing"; }
+    const VideoMemory& shown() const { return shown_; }
+    // Each layer the window was given, as it changed.
+    const std::vector<ScreenLayer>& layers() const { return layers_; }
+
+private:
+    SdlWindowBackend& window_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    VideoMemory shown_;
+    std::vector<ScreenLayer> layers_;
+    Clock::time_point lastStep_ = Clock::now();
+};
 
 }  // namespace starchart::testing

@@ -106,7 +106,7 @@ std::vector<DecoderCase> Cases() {
         {"ctrl+left, rxvt", esc + "Od", true, kAll, DescribeInput(Extended(0x73))},
         {"ctrl+page up, rxvt", esc + "[5^", true, kAll, DescribeInput(Extended(0x84))},
         {"ctrl+end, rxvt", esc + "[8^", true, kAll, DescribeInput(Extended(0x75))},
-        {"ctrl+delete is never delivered", esc + "[3;5~", true, kAll, DescribeInput(IgnoredInput{})},
+        {"ctrl+delete goes on to the machine", esc + "[3;5~", true, kAll, DescribeInput(Extended(0x93))},
         {"alt+left is never delivered", esc + "[1;3D", true, kAll, DescribeInput(IgnoredInput{})},
         {"shift+f1", esc + "[1;2P", true, kAll, DescribeInput(Extended(0x54))},
         {"ctrl+f5", esc + "[15;5~", true, kAll, DescribeInput(Extended(0x62))},

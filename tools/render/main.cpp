@@ -21,6 +21,7 @@
 #include "overlays/chart_overlays.h"
 #include "render_options.h"
 #include "render_reports.h"
+#include "render_telescope.h"
 #include "setup/setup_file.h"
 
 namespace starchart::render {
@@ -53,6 +54,8 @@ int Render(const RenderOptions& options, const StartSettings& start, std::vector
     PlottedTable plotted;
     ChartOverlays overlays(stars, start.overlays);
     DrawChart(machine, stars, values, geometry, plotted, &overlays);
+    std::optional<PagePoint> reticle;
+    const int telescopeStatus = start.telescope ? UseTelescope(options, start, stars, values, geometry, reticle) : 0;
 
     if (options.printSetup) std::cout << SetupText(fields, values);
     if (options.identify)
@@ -65,10 +68,11 @@ int Render(const RenderOptions& options, const StartSettings& start, std::vector
                        WriteLocations::All(code_locations::kWritePlottedTable));
     }
     if (options.writesPicture()) {
-        const IndexedPicture picture = ChartPicture(machine.video.page, options.scale);
+        IndexedPicture picture = ChartPicture(machine.video.page, options.scale);
+        DrawScreenLayer(ScreenLayer{reticle}, picture);
         WriteIndexedPng(options.picture, picture.width, picture.height, picture.indices);
     }
-    return 0;
+    return telescopeStatus;
 }
 
 }  // namespace

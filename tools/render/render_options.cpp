@@ -39,6 +39,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
     app.add_option("--identify", identify)->expected(2);
     app.add_flag("--help,-h", options.help)->disable_flag_override();
     app.add_flag("--version", options.version)->disable_flag_override();
+    app.add_flag("--goto", options.goTo)->disable_flag_override();
     // As before the shared options came: an option given twice takes its last value.
     for (const char* name :
          {"--dir", "--stars", "--setup", "--check", "--out", "--scale", "--table", "--print-setup", "--help"}) {
@@ -74,6 +75,9 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string_view>& arguments)
             return fail("--scale needs a whole number from 1 to " + std::to_string(kLargestPictureScale));
         }
         options.scale = static_cast<int>(value);
+    }
+    if (options.goTo && (!options.start.telescope || !options.start.find)) {
+        return fail("--goto needs --telescope and --find (--telescope localhost --find Vega --goto)");
     }
     if (given("--identify")) {
         long x = 0, y = 0;
@@ -122,6 +126,10 @@ Output options:
   --identify X Y    print what identifying the star nearest column X, row Y of the chart
                     shows on the text screen (the lines of the name screen); with
                     --planets a body nearer than every star is named instead
+  --goto            with --telescope and --find: send the telescope to what --find names
+                    (its apparent place now), wait until the mount reports it is there (at
+                    most 120 s) and print where it then points; exit status 1 when it did not
+                    get there or the telescope cannot be used
   --help            show this text
   --version         show the version
 
@@ -135,6 +143,7 @@ Examples:
   starchart-render --place 'Sydney, Australia' --time '2027-01-01 00:30' --find Canopus --zoom 2
   starchart-render --setup ~/sky/SETUP --stars big/STARS.DAT --print-setup --out -
   starchart-render --check
+  starchart-render --telescope localhost --find Vega --goto --out pointing.png
 
 Exit status: 0 on success; 1 when --check reports anything; 2 for unusable options (and
 for a star to find that is not in STARS.DAT or below the horizon); when a file cannot be read or written,

@@ -30,6 +30,7 @@ struct RenderOptions {
     std::optional<Point> identify;
     bool help = false;
     bool version = false;
+    bool goTo = false;   // --goto: send the telescope to --find's target and wait for it
     StartOptions start;  // what the options set in the setup once it is loaded
 
     std::filesystem::path stars() const { return starsFile.value_or((directory / "STARS.DAT").lexically_normal()); }

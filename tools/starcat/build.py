@@ -126,14 +126,19 @@ def catalogue_places(stars, epoch, equinox, shift_minutes):
     return (ra - shift_minutes * DEGREES_PER_MINUTE) % 360.0, dec
 
 
+def chosen_stars(stars, bright, count=None, limiting_magnitude=None):
+    """The kstars stars a catalogue holds, in its order, and their codes."""
+    designations = Designations(stars, bright)
+    chosen = select(stars, count, limiting_magnitude, always=named_stars(stars, designations))
+    return chosen, star_codes(stars, designations, chosen)
+
+
 def catalogue_lines(stars, bright, epoch, equinox, count=None, limiting_magnitude=None,
                     shift_minutes=0.0):
     """The STARS.DAT lines, brightest first, positions at the epoch and mean equinox given
     (Julian years), every right ascension less shift_minutes minutes of time. The stars the chart knows by proper name are always among them: Mira, a
     long-period variable catalogued at its faint mean magnitude, would otherwise miss out."""
-    designations = Designations(stars, bright)
-    chosen = select(stars, count, limiting_magnitude, always=named_stars(stars, designations))
-    codes = star_codes(stars, designations, chosen)
+    chosen, codes = chosen_stars(stars, bright, count, limiting_magnitude)
     ra, dec = catalogue_places(stars, epoch, equinox, shift_minutes)
     return [
         format_line(code, ra[star], dec[star], stars.magnitude[star], stars.colour[star])
