@@ -123,7 +123,9 @@ TEST(ExtraKeys, TheLookAroundKeysAreInTheTable) {
         if (const auto step = LookStepOfScanCode(static_cast<std::uint8_t>(code))) {
             EXPECT_EQ(chartViewCodes.count(static_cast<std::uint8_t>(code)), 1u) << "scan code " << code;
             EXPECT_TRUE(steps.insert(*step).second) << "scan code " << code;
-            if (code > kHighestBasicScanCode) EXPECT_EQ(kept.count(static_cast<std::uint8_t>(code)), 1u) << code;
+            if (code > kHighestBasicScanCode) {
+                EXPECT_EQ(kept.count(static_cast<std::uint8_t>(code)), 1u) << code;
+            }
         }
     }
     EXPECT_EQ(steps.size(), 8u);
