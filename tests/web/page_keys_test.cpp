@@ -33,7 +33,7 @@ const KeyCase kKeyCases[] = {
     {"CtrlLeft", "ArrowLeft", "ArrowLeft", Ctrl, Deliver(0, 0x73)},
     // Above 84h, dropped by the keyboard read but kept for the chart view as an extra key.
     {"CtrlUpGoesToTheExtras", "ArrowUp", "ArrowUp", Ctrl, Deliver(0, 0x8D)},
-    {"CtrlInsertIsDroppedByTheKeyboardRead", "Insert", "Insert", Ctrl, kIgnore},
+    {"AltUpIsDroppedByTheKeyboardRead", "ArrowUp", "ArrowUp", Alt, kIgnore},
     {"F1", "F1", "F1", None, Deliver(0, 0x3B)},
     {"F5DoesNotReload", "F5", "F5", None, Deliver(0, 0x3F)},
     {"ShiftF10", "F10", "F10", Shift, Deliver(0, 0x5D)},
