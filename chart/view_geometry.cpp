@@ -82,4 +82,13 @@ ViewGeometry ViewGeometryOf(const ObserverValues& values) {
     return geometry;
 }
 
+double ChartRightAscensionOf(double rightAscension, const ViewGeometry& geometry, double trueSiderealTime) {
+    // The chart's sidereal time is minus its offset: an hour angle of minus the right
+    // ascension plus the offset.
+    const double chartSiderealTime = -geometry.siderealOffset;
+    double ra = std::fmod(rightAscension + chartSiderealTime - trueSiderealTime, kTwoPi);
+    if (ra < 0) ra += kTwoPi;
+    return ra;
+}
+
 }  // namespace starchart

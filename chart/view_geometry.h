@@ -36,4 +36,9 @@ void ComputeViewGeometry(ViewGeometry& geometry);
 // The whole geometry of the observer's view: both of the above.
 ViewGeometry ViewGeometryOf(const ObserverValues& values);
 
+// The right ascension on the chart's sky of something seen at rightAscension (radians, true
+// equinox of date): moved by the difference between the chart's sidereal time and the true
+// one, trueSiderealTime, so that it stands at its true altitude and azimuth on the chart.
+double ChartRightAscensionOf(double rightAscension, const ViewGeometry& geometry, double trueSiderealTime);
+
 }  // namespace starchart

@@ -38,7 +38,9 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::F6, {}, KeyScreen::ChartView, "constellation and star names on or off"},
     {PcKey::F7, {}, KeyScreen::ChartView, "compass on or off"},
     {PcKey::F8, {}, KeyScreen::ChartView, "Sun, Moon and planets on or off"},
-    // Looking around and stepping the clock (interaction/look_around.h). Ctrl+Up and
+    {PcKey::F10, {}, KeyScreen::ChartView, "deep-sky objects on or off"},
+    {PcKey::G, {.alt = true}, KeyScreen::ChartView, "coordinate grid on or off"},
+    // Looking around and stepping the clock (options/look_around.h). Ctrl+Up and
     // Ctrl+Down give codes the basic keyboard read drops: the machine keeps them apart.
     {PcKey::Left, {.ctrl = true}, KeyScreen::ChartView, "the view turned left"},
     {PcKey::Right, {.ctrl = true}, KeyScreen::ChartView, "the view turned right"},

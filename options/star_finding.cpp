@@ -229,10 +229,15 @@ void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fiel
         throw StartOptionError{asked + ": STARS.DAT has no star " + query.codes.front() +
                                " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')"};
     }
-    const StarBearing direction = BearingOf(*star, values);
+    AimAtPoint(*star, asked, code, "--time '2027-03-14 21:30' --find Sirius", fields, values, clock);
+}
+
+void AimAtPoint(const StarRecord& point, const std::string& asked, const std::string& what, const std::string& example,
+                SetupFields& fields, ObserverValues& values, const date::time_zone* clock) {
+    const StarBearing direction = BearingOf(point, values);
     if (direction.altitude < 0) {
-        const auto minutes = MinutesUntilRising(*star, values);
-        std::string message = asked + ": " + code + " is " + FormatFixed(-direction.altitude, 0, 1) +
+        const auto minutes = MinutesUntilRising(point, values);
+        std::string message = asked + ": " + what + " is " + FormatFixed(-direction.altitude, 0, 1) +
                               " degrees below the horizon at ";
         if (clock != nullptr) {
             // The setup's fields may hold Greenwich time for a zone they have no label for:
@@ -260,7 +265,7 @@ void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fiel
         if (!minutes) {
             message += " and does not rise that day at latitude " + std::string(fields.latitudeText.view());
         }
-        throw StartOptionError{message + " (--time '2027-03-14 21:30' --find Sirius)"};
+        throw StartOptionError{message + " (" + example + ")"};
     }
     // Typed as the menu takes them: the azimuth's field holds five characters, the
     // altitude's four.

@@ -47,4 +47,10 @@ std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValu
 void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values,
                const date::time_zone* clock = nullptr);
 
+// Turns the view so that a point of the chart's sky stands at its centre, as AimAtStar does;
+// asked is the option as given ("--find 'M31'"), what the point's name in its refusal and
+// example an option that would work. Throws StartOptionError when it is below the horizon.
+void AimAtPoint(const StarRecord& point, const std::string& asked, const std::string& what, const std::string& example,
+                SetupFields& fields, ObserverValues& values, const date::time_zone* clock = nullptr);
+
 }  // namespace starchart

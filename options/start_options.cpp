@@ -75,6 +75,13 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         {"--planets", &OverlaySet::planets,
          "draw the Sun, the Moon and the planets, which the crosshair names too\n(F8 in the chart view)\n"
          "example: --planets"},
+        {"--deep-sky", &OverlaySet::deepSky,
+         "draw the galaxies, clusters and nebulae of the Messier, NGC and IC catalogues\n"
+         "to magnitude 10, which the crosshair names too (F10 in the chart view)\n"
+         "example: --deep-sky"},
+        {"--grid", &OverlaySet::grid,
+         "draw right ascension and declination, the celestial equator and the ecliptic\n"
+         "(Alt+G in the chart view)\nexample: --grid"},
     };
     for (const auto& overlay : overlays) {
         app.add_flag(overlay.name, options.overlays.*overlay.flag, overlay.description)->disable_flag_override();
@@ -82,8 +89,10 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     CLI::Option* find =
         app.add_option("--find", options.find,
                        "turn the view so that a star stands at the chart's centre: a proper name, a code\n"
-                       "as in STARS.DAT or a designation spelt out; refused when it is below the horizon\n"
-                       "example: --find Betelgeuse, --find ALPORI, --find 'alpha ori'")
+                       "as in STARS.DAT or a designation spelt out; or a deep-sky object, by its Messier,\n"
+                       "NGC or IC number or common name (turns --deep-sky on); refused when it is below\n"
+                       "the horizon\n"
+                       "example: --find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31")
             ->type_name("STAR")
             ->excludes(look);
     app.add_flag("--no-mouse", options.noMouse,

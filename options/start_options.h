@@ -30,7 +30,7 @@ struct StartOptions {
     std::vector<std::string> look;         // azimuth and altitude, or nothing
     std::optional<std::string> zoom;
     std::optional<std::string> find;       // a star's name or code
-    OverlaySet overlays;                   // --lines, --labels, --compass, --planets
+    OverlaySet overlays;                   // --lines, --labels, --compass, --planets, --deep-sky, --grid
     std::optional<std::string> telescope;  // an INDI server: "localhost", "mount.local:7625"
     bool live = false;                     // the interactive programs only: the chart follows the clock
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/clock_option.h"
+#include "options/deep_sky_finding.h"
 #include "options/folded_name.h"
 #include "options/places.h"
 #include "options/tonight.h"
@@ -336,10 +337,14 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     }
     if (options.find) {
         settings.find = LookUpStar(*options.find);
-        if (!settings.find) {
-            Refuse("--find " + Quoted(*options.find) + ": no star of that name, code or designation" +
+        if (!settings.find) settings.findDeepSky = LookUpDeepSkyObject(*options.find);
+        // An object the chart shows only with the deep-sky overlay turns it on.
+        if (settings.findDeepSky) settings.overlays.deepSky = true;
+        if (!settings.find && !settings.findDeepSky) {
+            Refuse("--find " + Quoted(*options.find) +
+                   ": no star or deep-sky object of that name, code or designation" +
                    NearNamesQuestion(NearStarNames(*options.find)) +
-                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')");
+                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31)");
         }
     }
     if (options.telescope) {
@@ -363,6 +368,8 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
             // an azimuth and altitude given as well are typed in after it.
             if (field.normalise == NormaliseAzimuth && settings.find)
                 AimAtStar(*settings.find, stars, fields, values, settings.clock);
+            if (field.normalise == NormaliseAzimuth && settings.findDeepSky)
+                AimAtDeepSkyObject(*settings.findDeepSky, fields, values, settings.clock);
             if (text) TypeIn(*text, slot, field.normalise, fields, values);
         },
         settings, fields);

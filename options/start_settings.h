@@ -21,7 +21,8 @@ using TypedText = std::optional<std::string>;
 
 // What the start-up options set: the texts a user would type into the menu's fields.
 struct StartSettings : SetupFieldsOf<TypedText> {
-    std::optional<StarQuery> find;  // the star the view turns to, once the rest is typed in
+    std::optional<StarQuery> find;           // the star the view turns to, once the rest is typed in
+    std::optional<std::size_t> findDeepSky;  // else the deep-sky object, by its index
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;                        // what the chart starts with; no field
@@ -43,7 +44,7 @@ struct StartSettings : SetupFieldsOf<TypedText> {
     bool any() const {
         bool typed = false;
         ForEachField([&](const SetupField&, const auto& text) { typed = typed || text.has_value(); }, *this);
-        return typed || find || placeClock != nullptr;
+        return typed || find || findDeepSky || placeClock != nullptr;
     }
 };
 

@@ -65,15 +65,6 @@ void DrawDisc(Machine& machine, int x, int y, double rx, double ry, double sunX,
 
 std::uint8_t BodyColour(Body body) { return kColours[static_cast<std::size_t>(body)]; }
 
-double ChartRightAscensionOf(double rightAscension, const ViewGeometry& geometry, double trueSiderealTime) {
-    // The chart's sidereal time is minus its offset: an hour angle of minus the right
-    // ascension plus the offset.
-    const double chartSiderealTime = -geometry.siderealOffset;
-    double ra = std::fmod(rightAscension + chartSiderealTime - trueSiderealTime, kTwoPi);
-    if (ra < 0) ra += kTwoPi;
-    return ra;
-}
-
 std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
                                   const SolarSystemView& view) {
     static constexpr std::array<Body, kBodyCount> kOrder{Body::Neptune, Body::Uranus, Body::Saturn,

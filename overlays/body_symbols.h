@@ -20,11 +20,6 @@ struct DrawnBody {
 // The colour a body is drawn in.
 std::uint8_t BodyColour(Body body);
 
-// The right ascension on the chart's sky of a body seen at rightAscension: moved by the
-// difference between the chart's sidereal time and the true one, so that the body stands at
-// its true altitude and azimuth on the chart.
-double ChartRightAscensionOf(double rightAscension, const ViewGeometry& geometry, double trueSiderealTime);
-
 // Draws the bodies inside the field (the planets, then the Sun, then the Moon over it) and
 // returns those drawn, in that order.
 std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,

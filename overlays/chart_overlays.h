@@ -8,13 +8,15 @@
 #include "chart/chart_hook.h"
 #include "overlays/body_symbols.h"
 #include "overlays/constellation_figures.h"
+#include "overlays/coordinate_grid.h"
+#include "overlays/deep_sky_symbols.h"
 #include "overlays/overlay_set.h"
 
 namespace starchart {
 
-// The overlays a chart is drawn with, through the chart's hook: figures under the stars,
-// bodies over them (under the ground), then compass and labels over everything. With none
-// asked for it draws nothing at all.
+// The overlays a chart is drawn with, through the chart's hook: grid, figures and deep-sky
+// objects under the stars, bodies over them (under the ground), then compass and labels over
+// everything. With none asked for it draws nothing at all.
 class ChartOverlays final : public ChartHook {
 public:
     explicit ChartOverlays(const StarTable& stars, OverlaySet set = {}) : stars_(stars), set_(set) {}
@@ -37,7 +39,9 @@ private:
     OverlaySet set_;
     std::optional<std::vector<PlacedLine>> placedLines_;
     std::vector<DrawnBody> bodies_;             // on the current chart
-    std::vector<PlottedObject> objects_;        // the bodies above the horizon
+    std::vector<DrawnDeepSkyObject> deepSky_;   // on the current chart
+    std::vector<GridLabel> gridLabels_;         // on the current chart
+    std::vector<PlottedObject> objects_;        // the bodies and deep-sky objects above the horizon
     std::unique_ptr<GraphicsPage> underStars_;  // the page as the stars found it
 };
 

@@ -50,16 +50,12 @@ bool LabelLayout::place(int width, int height, const std::vector<std::pair<int, 
 
 void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
                 const StarTable& stars, const PlottedTable& plotted, const std::vector<DrawnBody>& bodies,
-                const ConstellationFigures& figures, const std::vector<PlacedLine>& lines, LabelLayout& layout) {
+                const std::vector<NamedBox>& others, const ConstellationFigures& figures,
+                const std::vector<PlacedLine>& lines, LabelLayout& layout) {
     const PixelBox sky = SkyArea(geometry);
     // Every named thing first keeps its own place clear, so that no label covers another's
     // star or body.
-    struct Named {
-        std::string text;
-        PixelBox box;
-        std::uint8_t colour;
-    };
-    std::vector<Named> named;
+    std::vector<NamedBox> named;
     std::vector<PixelBox> starBoxes;
     for (std::int32_t k = 1; k <= plotted.recordedCount(); ++k) {
         const PlottedStar& entry = plotted.entry(k);
@@ -73,8 +69,9 @@ void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjec
         if (!sky.contains(body.x, body.y)) continue;
         named.push_back({std::string(BodyName(body.body)), body.box, BodyColour(body.body)});
     }
-    for (const Named& n : named) layout.keepClear(n.box);
-    for (const Named& n : named) {
+    named.insert(named.end(), others.begin(), others.end());
+    for (const NamedBox& n : named) layout.keepClear(n.box);
+    for (const NamedBox& n : named) {
         int x = 0, y = 0;
         if (layout.place(TextWidth(n.text), kGlyphSize, CornersBeside(n.box, TextWidth(n.text), kGlyphSize), starBoxes,
                          x, y)) {

@@ -36,11 +36,19 @@ private:
     std::vector<PixelBox> taken_;
 };
 
-// The proper names of the recorded stars that have one, and of the bodies drawn, beside
-// them; then each constellation's name (the full name where the figure is wide enough for
+// A named thing drawn on the chart besides stars and bodies: its label and its symbol's box.
+struct NamedBox {
+    std::string text;
+    PixelBox box;
+    std::uint8_t colour = 0;
+};
+
+// The proper names of the recorded stars that have one, of the bodies drawn and of the other
+// things named, beside them; then each constellation's name (the full name where the figure is wide enough for
 // it, else its three letters) at the middle of its figure's ends that are on the chart.
 void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
                 const StarTable& stars, const PlottedTable& plotted, const std::vector<DrawnBody>& bodies,
-                const ConstellationFigures& figures, const std::vector<PlacedLine>& lines, LabelLayout& layout);
+                const std::vector<NamedBox>& others, const ConstellationFigures& figures,
+                const std::vector<PlacedLine>& lines, LabelLayout& layout);
 
 }  // namespace starchart

@@ -23,13 +23,7 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 const ObserverValues kOrion = Values(160, 45, 0.5);  // the bundled setup
 
-OverlaySet Only(bool OverlaySet::*which) {
-    OverlaySet set;
-    set.*which = true;
-    return set;
-}
-
-const OverlaySet kAll{true, true, true, true};
+const OverlaySet kAll{true, true, true, true, true, true};
 
 TEST(Overlays, NoneAskedForDrawsTheChartAsWithoutThem) {
     const ObserverValues setups[] = {kOrion, Values(0, 5, 0.1), Values(100, 10, 0.3), Values(115, 46, 10, 23, 30),
@@ -46,8 +40,8 @@ TEST(Overlays, NoneAskedForDrawsTheChartAsWithoutThem) {
 TEST(Overlays, NoOverlayChangesWhichStarsAreDrawnOrTheirOrder) {
     for (const ObserverValues& values : {kOrion, Values(100, 10, 0.3), Values(251.4, 42.9, 3)}) {
         const DrawnChart plain = Draw(values, {}, false);
-        for (bool OverlaySet::*which :
-             {&OverlaySet::lines, &OverlaySet::labels, &OverlaySet::compass, &OverlaySet::planets}) {
+        for (bool OverlaySet::*which : {&OverlaySet::lines, &OverlaySet::labels, &OverlaySet::compass,
+                                        &OverlaySet::planets, &OverlaySet::deepSky, &OverlaySet::grid}) {
             ExpectSameStars(plain, Draw(values, Only(which)));
         }
         ExpectSameStars(plain, Draw(values, kAll));
@@ -254,16 +248,6 @@ TEST(Planets, BelowTheHorizonABodyIsHiddenAndNotNamed) {
     EXPECT_NE(Object(chart, "Mars"), nullptr);
     EXPECT_EQ(Object(chart, "Sun"), nullptr);
     for (const PlottedObject& object : chart.objects) EXPECT_LT(object.y, chart.geometry.horizonRow);
-}
-
-std::string NameScreen(const DrawnChart& chart, int x, int y) {
-    Machine machine;
-    IdentifyStar(machine, BundledStars(), chart.plotted, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                 &chart.objects);
-    std::string line;
-    for (int column = 1; column <= kTextColumns; ++column)
-        line += static_cast<char>(machine.video.cell(column, 1).character);
-    return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 TEST(Planets, TheCrosshairNamesTheNearestBodyAndStarsAsBefore) {

@@ -1,4 +1,4 @@
-// F5 to F8 in the chart view of the whole program, and the overlays it starts with.
+// F5 to F8, F10 and Alt+G in the chart view of the whole program, and the overlays it starts with.
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,10 @@ TEST(OverlayKeys, EachFunctionKeyTurnsItsOverlayOnAndOffAndTypedCharactersDoNoth
     script.functionKey(5).capture("lines").functionKey(6).capture("lines and labels");
     script.functionKey(5).functionKey(6).capture("none again");
     script.functionKey(7).capture("compass").functionKey(7).functionKey(8).capture("planets").functionKey(8);
+    script.functionKey(10).capture("deep sky").functionKey(10);
+    script.extended(kGridScanCode).capture("grid").extended(kGridScanCode);
     // Typed alone, the overlay keys' scan codes are characters the chart view ignores.
-    script.type("?@AB").capture("typed");
+    script.type("?@ABD\"").capture("typed");
     script.type("M");
     QuitFromPlotStars(script);
     HeadlessBackend backend(script);
@@ -49,8 +51,14 @@ TEST(OverlayKeys, EachFunctionKeyTurnsItsOverlayOnAndOffAndTypedCharactersDoNoth
         const char* capture;
         OverlaySet set;
     } cases[] = {
-        {"lines", {true, false, false, false}},   {"lines and labels", {true, true, false, false}}, {"none again", {}},
-        {"compass", {false, false, true, false}}, {"planets", {false, false, false, true}},         {"typed", {}},
+        {"lines", {true, false, false, false}},
+        {"lines and labels", {true, true, false, false}},
+        {"none again", {}},
+        {"compass", {false, false, true, false}},
+        {"planets", {false, false, false, true}},
+        {"typed", {}},
+        {"deep sky", Only(&OverlaySet::deepSky)},
+        {"grid", Only(&OverlaySet::grid)},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(backend.capture(c.capture).page == Draw(kJupiterValues, c.set).page) << c.capture;

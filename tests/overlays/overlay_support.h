@@ -10,6 +10,7 @@
 
 #include "catalogue/star_catalogue.h"
 #include "chart/chart.h"
+#include "interaction/star_identification.h"
 #include "overlays/chart_overlays.h"
 
 namespace starchart::testing {
@@ -56,6 +57,23 @@ inline DrawnChart Draw(const ObserverValues& values, OverlaySet set, bool hook =
     chart.words = machine.video.pageWords;
     chart.objects = overlays.plottedObjects();
     return chart;
+}
+
+inline OverlaySet Only(bool OverlaySet::*which) {
+    OverlaySet set;
+    set.*which = true;
+    return set;
+}
+
+// The first line of the name screen for a point of the chart.
+inline std::string NameScreen(const DrawnChart& chart, int x, int y) {
+    Machine machine;
+    IdentifyStar(machine, BundledStars(), chart.plotted, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                 &chart.objects);
+    std::string line;
+    for (int column = 1; column <= kTextColumns; ++column)
+        line += static_cast<char>(machine.video.cell(column, 1).character);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 struct ChangedPixel {

@@ -114,6 +114,25 @@ TEST_F(BundledSky, TheStarAtTheCentreIsTheOneAskedFor) {
     EXPECT_NE(run.out.find("Betelgeuse (Alpha Orionis)"), std::string::npos) << run.out;
 }
 
+TEST_F(BundledSky, FindTakesDeepSkyObjectsAndTurnsTheirOverlayOn) {
+    const struct {
+        const char* options;
+        const char* named;
+    } cases[] = {
+        {"--find M31", "M31 (Andromeda Galaxy)"},
+        {"--find 'M 31' --zoom 3", "M31 (Andromeda Galaxy)"},
+        {"--find 'Andromeda Galaxy'", "M31 (Andromeda Galaxy)"},
+        {"--find Pleiades --zoom 2", "M45 (Pleiades)"},
+        {"--find 'IC 434' --zoom 4", "IC 434 (Flame Nebula)"},
+        {"--time '2027-08-15 23:00' --find 'NGC 7000'", "NGC 7000 (North America Nebula)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Render(directory, std::string(c.options) + " --identify 159 99");
+        ASSERT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
+        EXPECT_EQ(run.out, std::string("The selected object is ") + c.named + "\n") << c.options;
+    }
+}
+
 TEST_F(BundledSky, AStarBelowTheHorizonIsRefusedWithItsRising) {
     // Sirius sets at about 2 in the morning in Paris in January and rises in the evening.
     Outcome run = Render(directory, "--place Paris --time '2027-01-15 09:00' --find Sirius --out sky.png");

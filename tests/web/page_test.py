@@ -245,12 +245,14 @@ class OverlayTest(PageTest):
         self.page.open()
         self.plot()
         plain = self.page.canvas_pixels()
-        for key, option in [(Keys.F5, '--lines'), (Keys.F6, '--labels'), (Keys.F7, '--compass')]:
+        for key, option in [(Keys.F5, '--lines'), (Keys.F6, '--labels'), (Keys.F7, '--compass'),
+                            (Keys.F10, '--deep-sky'), ((Keys.ALT, 'g'), '--grid')]:
             with self.subTest(option=option):
-                self.page.keys(key)
+                press = (lambda: self.page.chord(*key)) if isinstance(key, tuple) else (lambda: self.page.keys(key))
+                press()
                 self.page.wait_for_chart()
                 self.assertCanvasIs(browser.render_chart(DATA, option))
-                self.page.keys(key)
+                press()
                 self.page.wait_for_chart()
                 self.assertIsNone(differing_pixels(self.page.canvas_pixels(), plain))
 

@@ -10,10 +10,10 @@ enable_language(C)
 # start-up to compile. One that sky/ comes to need stops the page's link as an undefined symbol
 # until it is added here.
 set(erfa_routines
-    ab anp anpm bpn2xy c2s cal2jd cp dat eform eors epv00 era00 erfadatextra fad03 fae03 faf03 faju03
-    fal03 falp03 fama03 fame03 faom03 fapa03 fasa03 faur03 fave03 fw2m gd2gc gd2gce gst06 gst06a ir
-    jd2cal moon98 nut00a nut06a obl06 pdp pfw06 plan94 pm pmp pn pnm06a rx rxp rxpv rz s06 s2pv sxp
-    taitt utctai zp)
+    ab anp anpm apcg apci apci13 apcs atciq bpn2xy c2ixys c2s cal2jd cp dat eform eors epv00 era00
+    erfadatextra fad03 fae03 faf03 faju03 fal03 falp03 fama03 fame03 faom03 fapa03 fasa03 faur03
+    fave03 fw2m gd2gc gd2gce gst06 gst06a ir jd2cal ld ldsun moon98 nut00a nut06a obl06 pdp pfw06
+    plan94 pm pmp pmpx pn pnm06a pxp rx rxp rxpv ry rz s06 s2c s2pv sxp taitt utctai zp)
 list(TRANSFORM erfa_routines PREPEND ${STARCHART_ERFA_SOURCE}/src/)
 list(TRANSFORM erfa_routines APPEND .c)
 add_library(starchart_erfa STATIC ${erfa_routines})

@@ -188,8 +188,9 @@ var StarchartPage = (function () {
   }
 
   // The keys of the key bar, in groups: each key presses the key of that KeyboardEvent.code
-  // (and key text, for a letter), or does a page's action, labelled as shown and named for a
-  // screen reader. A group or key added here shows up on the bar.
+  // (and key text, for a letter; modifiers as the page reports them, 4 for Alt), or does a
+  // page's action, labelled as shown and named for a screen reader. A group or key added
+  // here shows up on the bar.
   var keyGroups = [
     { name: 'menu', keys: [
       { code: 'ArrowUp', label: '\u2191', name: 'Up' },
@@ -205,6 +206,8 @@ var StarchartPage = (function () {
       { code: 'F6', label: 'F6 names', name: 'F6, names' },
       { code: 'F7', label: 'F7 compass', name: 'F7, compass' },
       { code: 'F8', label: 'F8 planets', name: 'F8, planets' },
+      { code: 'F10', label: 'F10 deep sky', name: 'F10, deep-sky objects' },
+      { code: 'KeyG', key: 'g', modifiers: 4, label: 'Alt+G grid', name: 'Alt+G, coordinate grid' },
     ] },
     // The page's own: full screen in and out where a touch screen has no F11.
     { name: 'page', keys: [
@@ -234,7 +237,7 @@ var StarchartPage = (function () {
         button.addEventListener('pointerdown', function (event) {
           event.preventDefault();
           if (!running) return;
-          push({ kind: Kind.Key, code: key.code, key: key.key || '' });
+          push({ kind: Kind.Key, code: key.code, key: key.key || '', modifiers: key.modifiers || 0 });
         });
         holder.appendChild(button);
       });
