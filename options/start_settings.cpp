@@ -215,18 +215,17 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // Tonight and now are here unless a place is given.
     const bool here = options.here ||
                       ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
-    // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
-    std::error_code noTable;
-    const bool tableThere = std::filesystem::exists(kZoneTable, noTable);
-    if (here && (options.here || options.tonight || tableThere)) {
+    // Without tzdata's table, --now keeps SETUP's place as it always did.
+    const std::optional<std::string> table = here ? ZoneTableText() : std::nullopt;
+    if (here && (options.here || options.tonight || table)) {
         const date::time_zone& zone = MachineZone();
-        const auto place = PlaceOfZone(zone.name());
+        const auto place = table ? PlaceOfZoneIn(zone.name(), *table) : std::nullopt;
         if (!place) {
             Refuse(std::string(options.here      ? "--here"
                                : options.tonight ? "--tonight"
                                                  : "--now") +
                    ": this machine's time zone, " + zone.name() +
-                   (tableThere ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
+                   (table ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
                    "; give one (--place Paris, or --lat 48.85 --lon 2.35)");
         }
         latitude = place->latitude;
