@@ -304,11 +304,14 @@ class Browser:
             return name, f.read()
 
 
-def render_chart(directory, *extra):
-    """starchart-render's raw 320x200 PNG of the chart of the files in directory."""
+def render_chart(directory, *extra, zone=None):
+    """starchart-render's raw 320x200 PNG of the chart of the files in directory, with the
+    clock of zone (TZ) when given."""
+    environment = dict(os.environ, TZ=zone) if zone else None
     with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, 'chart.png')
-        subprocess.run([RENDER, '--dir', directory, '--scale', '1', '--out', out] + list(extra), check=True)
+        subprocess.run([RENDER, '--dir', directory, '--scale', '1', '--out', out] + list(extra), check=True,
+                       env=environment)
         with open(out, 'rb') as f:
             return f.read()
 
