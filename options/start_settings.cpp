@@ -249,8 +249,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                    ": give degrees from -180 to 180, east positive, or with E or W (--lon 2.35, --lon 74.0W)");
         }
     }
-    if (latitude) settings.latitudeText = TypedNumber(*latitude, 4);
-    if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
+    if (latitude) settings.latitudeText = TypedNumber(*latitude, CapacityOf(&SetupFields::latitudeText));
+    if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), CapacityOf(&SetupFields::longitudeText));
     const bool timeGiven = options.now || options.live || options.time || options.tonight;
     settings.live = options.live;
     // A place without a time: whether the Sun is up at SETUP's moment there is known once
@@ -324,15 +324,15 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             Refuse("--look " + Quoted(options.look[0]) + " " + Quoted(options.look[1]) +
                    ": give an azimuth from 0 to 360 (north 0, east 90) and an altitude from 0 to 90 (--look 180 30)");
         }
-        settings.azimuthText = TypedNumber(*azimuth == 360 ? 0 : *azimuth, 5);
-        settings.altitudeText = TypedNumber(*altitude, 4);
+        settings.azimuthText = TypedNumber(*azimuth == 360 ? 0 : *azimuth, CapacityOf(&SetupFields::azimuthText));
+        settings.altitudeText = TypedNumber(*altitude, CapacityOf(&SetupFields::altitudeText));
     }
     if (options.zoom) {
         const auto zoom = ReadDecimal(*options.zoom);
         if (!zoom || *zoom < 0.1 || *zoom > 10) {
             Refuse("--zoom " + Quoted(*options.zoom) + ": give a zoom from 0.1 to 10 (--zoom 2)");
         }
-        settings.zoomText = TypedNumber(*zoom, 4);
+        settings.zoomText = TypedNumber(*zoom, CapacityOf(&SetupFields::zoomText));
     }
     if (options.find) {
         settings.find = LookUpStar(*options.find);
