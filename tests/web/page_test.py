@@ -694,6 +694,26 @@ class HereTest(PageTest):
         self.assertCanvasIs(browser.render_chart(DATA, '--here', '--time', '2027-01-15 21:00', zone=self.zone))
 
 
+    def test_on_plain_http_the_page_says_so_and_takes_the_zones_place(self):
+        address = browser.outside_address()
+        if address is None:
+            self.skipTest('this machine has no address but the loopback one')
+        outside = Site(address=address)
+        self.addCleanup(outside.close)
+        # Even with a position to give (the browser grants no permission there at all), plain
+        # http gets none.
+        self.page.driver.execute_cdp_cmd('Emulation.setGeolocationOverride', {
+            'latitude': self.position[0], 'longitude': self.position[1], 'accuracy': 20})
+        self.page.driver.get(outside.url + '?here&time=2027-01-15+21:00')
+        self.page.wait_for_text('MENU')
+        self.assertFalse(self.page.js('return isSecureContext'))
+        self.assertIn('only to a page on https or on this computer', self.page.element('status').text)
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA, '--here', '--time', '2027-01-15 21:00', zone=self.zone))
+        # Nor is the page kept for a visit without network there.
+        self.assertFalse(self.page.js("return 'serviceWorker' in navigator && !!navigator.serviceWorker.controller"))
+
+
 class OfflineTest(PageTest):
     def wait_until_kept(self):
         self.page.wait_until(lambda: self.page.driver.execute_async_script(
