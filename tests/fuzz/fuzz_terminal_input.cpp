@@ -37,9 +37,8 @@ void DecodeArrived(std::string& unread, bool end, std::vector<std::string>& seen
             return;
         }
         if (const auto* key = std::get_if<KeyEvent>(&decoded.input)) {
-            FUZZ_CHECK(key->character != 0 ||
-                           (key->scanCode != 0 &&
-                            (key->scanCode <= kHighestBasicScanCode || IsExtraKeyAboveBasicRead(key->scanCode))),
+            FUZZ_CHECK(key->character != 0 || (key->scanCode != 0 && (key->scanCode <= kHighestBasicScanCode ||
+                                                                      IsExtraKeyAboveBasicRead(key->scanCode))),
                        DescribeInput(decoded.input) + " from " + QuotedBytes(unread.substr(0, decoded.length)));
         }
         answers.take(decoded.input);
