@@ -32,10 +32,12 @@ struct StartOptions {
     std::optional<std::string> find;       // a star's name or code
     OverlaySet overlays;                   // --lines, --labels, --compass, --planets, --deep-sky, --grid
     std::optional<std::string> telescope;  // an INDI server: "localhost", "mount.local:7625"
+    bool live = false;                     // the interactive programs only: the chart follows the clock
 
     // Whether any option sets a setup field.
     bool any() const {
-        return tonight || here || now || time || latitude || longitude || place || !look.empty() || zoom || find;
+        return tonight || here || now || live || time || latitude || longitude || place || !look.empty() || zoom ||
+               find;
     }
 };
 
@@ -43,6 +45,9 @@ struct StartOptions {
 // so a new option shows up in each of them, in --help too. Each description ends with an
 // example.
 void AddStartOptions(CLI::App& app, StartOptions& options);
+
+// Adds --live, which only the interactive programs take (after AddStartOptions).
+void AddLiveOption(CLI::App& app, StartOptions& options);
 
 // The option lines of --help for every option of app, in the order they were added.
 std::string OptionsHelp(const CLI::App& app);
