@@ -50,8 +50,9 @@ AddressOptions ResolveAddressOptions(std::string_view query) {
             continue;
         }
         if (option.front() == "--telescope") {
-            result.refused.push_back("--telescope: the page has no telescope, since a page cannot open the "
-                                     "connections an INDI server needs; starchart and starchart-term follow one");
+            result.refused.push_back(
+                "--telescope: the page has no telescope, since a page cannot open the "
+                "connections an INDI server needs; starchart and starchart-term follow one");
             continue;
         }
         std::vector<std::string> arguments = taken;
