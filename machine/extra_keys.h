@@ -28,12 +28,17 @@ struct ExtraKey {
     std::string_view action;
 };
 
+// Shift+F11's scan code, above those the keyboard read passes on: the machine takes it on
+// every screen and turns night vision on or off (VideoMemory::nightVision).
+inline constexpr std::uint8_t kNightVisionScanCode = 0x87;
+
 // Every extra key, in one place (tests/app/extra_keys_test.cpp checks each against the keys
 // its screen reads). A new key goes here first. FAITHFUL.md, "Extra keys".
 inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::Enter, {.alt = true}, KeyScreen::Host, "full screen on or off"},
     {PcKey::F11, {}, KeyScreen::Host, "full screen on or off"},
     {PcKey::F12, {}, KeyScreen::Host, "a picture of the screen saved"},
+    {PcKey::F11, {.shift = true}, KeyScreen::Host, "night vision on or off"},
     {PcKey::F5, {}, KeyScreen::ChartView, "constellation figures on or off"},
     {PcKey::F6, {}, KeyScreen::ChartView, "constellation and star names on or off"},
     {PcKey::F7, {}, KeyScreen::ChartView, "compass on or off"},
