@@ -38,13 +38,19 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::Enter, {.alt = true}, KeyScreen::Host, "full screen on or off"},
     {PcKey::F11, {}, KeyScreen::Host, "full screen on or off"},
     {PcKey::F12, {}, KeyScreen::Host, "a picture of the screen saved"},
-    {PcKey::F11, {.shift = true}, KeyScreen::Host, "night vision on or off"},
     {PcKey::F5, {}, KeyScreen::ChartView, "constellation figures on or off"},
     {PcKey::F6, {}, KeyScreen::ChartView, "constellation and star names on or off"},
     {PcKey::F7, {}, KeyScreen::ChartView, "compass on or off"},
     {PcKey::F8, {}, KeyScreen::ChartView, "Sun, Moon and planets on or off"},
     {PcKey::F10, {}, KeyScreen::ChartView, "deep-sky objects on or off"},
     {PcKey::G, {.alt = true}, KeyScreen::ChartView, "coordinate grid on or off"},
+    // Night vision (VideoMemory::nightVision): a code the basic keyboard read drops, which the
+    // machine takes before the program does on every screen, in every backend.
+    {PcKey::F11, {.shift = true}, KeyScreen::Menu, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::MenuLine, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::ChartView, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::CrosshairMode, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::NameScreen, "night vision on or off"},
     // The telescope (--telescope, app/telescope_control.h): codes the basic keyboard read
     // drops, which the telescope takes before the program does on every screen.
     {PcKey::Insert, {.ctrl = true}, KeyScreen::CrosshairMode, "the telescope sent to what the cross names"},
@@ -60,9 +66,10 @@ inline constexpr ExtraKey kExtraKeys[] = {
 inline constexpr std::uint8_t kHighestBasicScanCode = 0x84;
 
 // The codes above 84h of the table's keys that the keyboard hands on to the machine instead
-// of dropping them: the telescope's Ctrl+Insert and Ctrl+Delete. The program's own keyboard
-// read still drops them. tests/app/extra_keys_test.cpp checks them against the table.
-inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {0x92, 0x93};
+// of dropping them: night vision's Shift+F11 and the telescope's Ctrl+Insert and Ctrl+Delete.
+// The program's own keyboard read still drops them. tests/app/extra_keys_test.cpp checks them
+// against the table.
+inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {kNightVisionScanCode, 0x92, 0x93};
 
 constexpr bool IsExtraKeyAboveBasicRead(std::uint8_t scanCode) {
     for (const std::uint8_t code : kExtraCodesAboveBasicRead) {
