@@ -18,7 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The title names the keys the window and the chart have beyond the program's own menu.
-constexpr const char* kTitle = "starchart \u2014 F5\u2013F8 overlays, F11 full screen, F12 picture";
+constexpr const char* kTitle =
+    "starchart \u2014 F5\u2013F8 overlays, F10 deep sky, Alt+G grid, F11 full screen, Shift+F11 night, F12 picture";
 // The PC's cursor blinks every 16 frames of its 70 Hz display: 8 on, 8 off. As on a
 // desktop, it stops blinking, and stays on, a while after the last typing: a window that
 // waits for the user draws nothing.

@@ -100,9 +100,12 @@ TEST(CellRenderer, TheEnvironmentTellsHowManyColoursTheTerminalShows) {
         const char* term;
         ColourDepth depth;
     } cases[] = {
-        {"truecolor", "xterm-256color", ColourDepth::TrueColour}, {"24bit", "xterm", ColourDepth::TrueColour},
-        {"", "xterm-256color", ColourDepth::TwoHundredFiftySix},  {"", "screen-256color", ColourDepth::TwoHundredFiftySix},
-        {"", "xterm", ColourDepth::Sixteen},                      {"", "linux", ColourDepth::Sixteen},
+        {"truecolor", "xterm-256color", ColourDepth::TrueColour},
+        {"24bit", "xterm", ColourDepth::TrueColour},
+        {"", "xterm-256color", ColourDepth::TwoHundredFiftySix},
+        {"", "screen-256color", ColourDepth::TwoHundredFiftySix},
+        {"", "xterm", ColourDepth::Sixteen},
+        {"", "linux", ColourDepth::Sixteen},
         {"yes", "", ColourDepth::Sixteen},
     };
     for (const auto& c : cases) EXPECT_EQ(ColourDepthOf(c.colorterm, c.term), c.depth) << c.colorterm << " " << c.term;

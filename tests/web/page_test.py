@@ -267,9 +267,9 @@ class OverlayTest(PageTest):
                 "  var s = getComputedStyle(e);"
                 "  if (s.display === 'none') return;"
                 "  [s.color, s.backgroundColor, s.borderTopColor, s.borderLeftColor].forEach(function (c) {"
-                "    seen[c] = true; });"
+                "    seen[c] = e.tagName + '#' + e.id; });"
                 "});"
-                "return Object.keys(seen);")
+                "return Object.entries(seen);")
 
         def red_only(colour):
             parts = re.findall(r'[\d.]+', colour)
@@ -278,9 +278,9 @@ class OverlayTest(PageTest):
         self.page.open('?night&deep-sky&grid&lines')
         self.assertEqual(self.page.element('status').text, '')
         self.assertEqual(self.page.element('night').get_attribute('aria-pressed'), 'true')
-        for colour in colours_shown():
+        for colour, element in colours_shown():
             if not colour.endswith(', 0)'):  # wholly transparent shows nothing
-                self.assertTrue(red_only(colour), colour)
+                self.assertTrue(red_only(colour), element + ': ' + colour)
         self.plot()
         _, _, pixels = self.page.canvas_pixels()
         greenOrBlue = [i // 4 for i in range(0, len(pixels), 4) if pixels[i + 1] or pixels[i + 2]]
