@@ -3,51 +3,52 @@
 // SETUP from its directory in the browser, which the page fills; the page's address gives
 // the start-up options (index.html?lat=48.85&lon=2.35&now).
 
-#include <iostream>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "app/address_options.h"
 #include "app/program.h"
-#include "host/web/page_query.h"
 #include "host/web/web_backend.h"
-#include "options/start_options.h"
 #include "options/start_settings.h"
 
 namespace {
 
-// The options of the page's address, checked; a link with options the program cannot use
-// says so on the page and starts the program without them.
-starchart::StartSettings OptionsOfTheAddress(const std::string& query) {
-    CLI::App app;
-    starchart::StartOptions options;
-    starchart::AddStartOptions(app, options);
-    const auto takesSeveral = [&app](std::string_view name) {
-        const CLI::Option* option = app.get_option_no_throw("--" + std::string(name));
-        return option != nullptr && option->get_items_expected_max() > 1;
-    };
-    const std::vector<std::string> arguments = starchart::QueryArguments(query, takesSeveral);
-    try {
-        const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-        if (const auto error = starchart::ParseArguments(app, views)) throw starchart::StartOptionError{*error};
-        return starchart::ResolveStartOptions(options);
-    } catch (const starchart::StartOptionError& refused) {
-        std::cerr << "The address's options were not used: " << refused.message << '\n';
-        return {};
-    }
+constexpr const char* kNotUsed = "Not used from the address: ";
+
+// The settings of the address's options; those the program cannot use are named on the
+// page, and it starts without them.
+starchart::StartSettings OptionsOfTheAddress(const std::string& query, starchart::WebBackend& backend) {
+    starchart::AddressOptions address = starchart::ResolveAddressOptions(query);
+    for (const std::string& refused : address.refused) backend.tell(kNotUsed + refused);
+    return address.settings;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The page hands over its address's query as the one argument.
-    const starchart::StartSettings start = OptionsOfTheAddress(argc > 1 ? argv[1] : "");
+int main() {
     starchart::WebBackend backend;
+    std::string query = backend.addressQuery();
+    starchart::StartSettings start = OptionsOfTheAddress(query, backend);
     for (;;) {
+        // The page may have changed its options since (its "Here" button).
+        if (const std::string now = backend.addressQuery(); now != query) {
+            query = now;
+            start = OptionsOfTheAddress(query, backend);
+        }
         const auto directory = backend.prepareDirectory();
-        starchart::RunProgram(backend, directory, start);
+        std::string notice;
+        starchart::RunProgram(backend, directory, start, &notice);
+        if (backend.startRefused()) {
+            // A setting refused once the files are read (a star to find that the catalogue
+            // lacks, or below the horizon): the program starts again at once without it, as
+            // a user who read the reason would; natively it would have ended.
+            backend.tell(kNotUsed + notice);
+            if (start.find) {
+                start.find.reset();
+            } else {
+                start = {};
+            }
+            continue;
+        }
         backend.waitForStartAgain();
     }
 }

@@ -269,9 +269,9 @@ void AimAtPoint(const StarRecord& point, const std::string& asked, const std::st
     }
     // Typed as the menu takes them: the azimuth's field holds five characters, the
     // altitude's four.
-    fields.azimuthText = TypedNumber(direction.azimuth, 5);
+    fields.azimuthText = TypedNumber(direction.azimuth, CapacityOf(&SetupFields::azimuthText));
     NormaliseAzimuth(fields, values);
-    fields.altitudeText = TypedNumber(direction.altitude, 4);
+    fields.altitudeText = TypedNumber(direction.altitude, CapacityOf(&SetupFields::altitudeText));
     NormaliseAltitude(fields, values);
 }
 

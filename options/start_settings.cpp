@@ -216,18 +216,17 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // Tonight and now are here unless a place is given.
     const bool here = options.here ||
                       ((options.tonight || options.now) && !options.place && !options.latitude && !options.longitude);
-    // Without tzdata's table (a web page has none), --now keeps SETUP's place as it always did.
-    std::error_code noTable;
-    const bool tableThere = std::filesystem::exists(kZoneTable, noTable);
-    if (here && (options.here || options.tonight || tableThere)) {
+    // Without tzdata's table, --now keeps SETUP's place as it always did.
+    const std::optional<std::string> table = here ? ZoneTableText() : std::nullopt;
+    if (here && (options.here || options.tonight || table)) {
         const date::time_zone& zone = MachineZone();
-        const auto place = PlaceOfZone(zone.name());
+        const auto place = table ? PlaceOfZoneIn(zone.name(), *table) : std::nullopt;
         if (!place) {
             Refuse(std::string(options.here      ? "--here"
                                : options.tonight ? "--tonight"
                                                  : "--now") +
                    ": this machine's time zone, " + zone.name() +
-                   (tableThere ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
+                   (table ? ", has no place" : ", cannot be placed without tzdata's " + kZoneTable.string()) +
                    "; give one (--place Paris, or --lat 48.85 --lon 2.35)");
         }
         latitude = place->latitude;
@@ -251,8 +250,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
                    ": give degrees from -180 to 180, east positive, or with E or W (--lon 2.35, --lon 74.0W)");
         }
     }
-    if (latitude) settings.latitudeText = TypedNumber(*latitude, 4);
-    if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), 5);
+    if (latitude) settings.latitudeText = TypedNumber(*latitude, CapacityOf(&SetupFields::latitudeText));
+    if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), CapacityOf(&SetupFields::longitudeText));
     const bool timeGiven = options.now || options.time || options.tonight;
     // A place without a time: whether the Sun is up at SETUP's moment there is known once
     // SETUP is.
@@ -324,15 +323,15 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             Refuse("--look " + Quoted(options.look[0]) + " " + Quoted(options.look[1]) +
                    ": give an azimuth from 0 to 360 (north 0, east 90) and an altitude from 0 to 90 (--look 180 30)");
         }
-        settings.azimuthText = TypedNumber(*azimuth == 360 ? 0 : *azimuth, 5);
-        settings.altitudeText = TypedNumber(*altitude, 4);
+        settings.azimuthText = TypedNumber(*azimuth == 360 ? 0 : *azimuth, CapacityOf(&SetupFields::azimuthText));
+        settings.altitudeText = TypedNumber(*altitude, CapacityOf(&SetupFields::altitudeText));
     }
     if (options.zoom) {
         const auto zoom = ReadDecimal(*options.zoom);
         if (!zoom || *zoom < 0.1 || *zoom > 10) {
             Refuse("--zoom " + Quoted(*options.zoom) + ": give a zoom from 0.1 to 10 (--zoom 2)");
         }
-        settings.zoomText = TypedNumber(*zoom, 4);
+        settings.zoomText = TypedNumber(*zoom, CapacityOf(&SetupFields::zoomText));
     }
     if (options.find) {
         settings.find = LookUpStar(*options.find);

@@ -1,8 +1,15 @@
 #include "options/zone_place.h"
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace starchart {
+
+#ifdef STARCHART_BUILT_IN_ZONE_TABLE
+extern const char kBuiltInZoneTable[];
+extern const std::size_t kBuiltInZoneTable_size;
+#endif
 
 namespace {
 
@@ -40,21 +47,38 @@ std::optional<std::pair<double, double>> ReadZoneCoordinates(std::string_view te
     return std::pair{*latitude, *longitude};
 }
 
+std::optional<std::string> ZoneTableText(const std::filesystem::path& table) {
+    std::ifstream file(table, std::ios::binary);
+    if (file) {
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!file.bad()) return text.str();
+    }
+#ifdef STARCHART_BUILT_IN_ZONE_TABLE
+    if (table == kZoneTable) return std::string(kBuiltInZoneTable, kBuiltInZoneTable_size);
+#endif
+    return std::nullopt;
+}
+
 std::optional<ZonePlace> PlaceOfZone(std::string_view zone, const std::filesystem::path& table) {
-    std::ifstream file(table);
-    std::string line;
-    while (std::getline(file, line)) {
+    const auto text = ZoneTableText(table);
+    return text ? PlaceOfZoneIn(zone, *text) : std::nullopt;
+}
+
+std::optional<ZonePlace> PlaceOfZoneIn(std::string_view zone, std::string_view tableText) {
+    while (!tableText.empty()) {
+        const std::size_t end = std::min(tableText.find('\n'), tableText.size());
+        const std::string_view line = tableText.substr(0, end);
+        tableText.remove_prefix(std::min(end + 1, tableText.size()));
         if (line.empty() || line.front() == '#') continue;
         // Countries, coordinates, zone, and perhaps a comment, between tabs.
         const std::size_t first = line.find('\t');
-        const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-        if (second == std::string::npos) continue;
+        const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+        if (second == std::string_view::npos) continue;
         const std::size_t third = line.find('\t', second + 1);
-        const std::string_view name = std::string_view(line).substr(second + 1, third == std::string::npos
-                                                                                    ? std::string::npos
-                                                                                    : third - second - 1);
+        const std::string_view name = line.substr(second + 1, third - second - 1);  // to the end without a third
         if (name != zone) continue;
-        const auto coordinates = ReadZoneCoordinates(std::string_view(line).substr(first + 1, second - first - 1));
+        const auto coordinates = ReadZoneCoordinates(line.substr(first + 1, second - first - 1));
         if (!coordinates) return std::nullopt;
         return ZonePlace{std::string(zone), coordinates->first, coordinates->second};
     }

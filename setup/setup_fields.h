@@ -27,6 +27,12 @@ struct SetupFieldsOf {
 // The observer setup as the user sees and edits it, and as SETUP stores it, one text a line.
 using SetupFields = SetupFieldsOf<FixedText>;
 
+// The capacity of a field: CapacityOf(&SetupFields::zoomText) is 4.
+template <std::size_t Capacity>
+constexpr std::size_t CapacityOf(FixedText<Capacity> SetupFields::*) {
+    return Capacity;
+}
+
 // The setup as numbers, set only by the normalisers.
 struct ObserverValues {
     double latitude = 0;   // degrees, north positive, -90 to 90

@@ -6,12 +6,15 @@
 #include <indiproperty.h>
 #include <indipropertynumber.h>
 #include <indipropertyswitch.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -131,6 +134,12 @@ private:
     // INDI's client library tells of every connection on standard error, where it would break
     // into the program's own messages and a terminal's screen: it is sent nowhere meanwhile.
     bool connectQuietly() {
+        // The library's thread, made while connecting, is to take none of the program's
+        // signals: an interrupted read there would look like a lost connection, and a
+        // terminal's resize must reach the program's own wait.
+        sigset_t all, before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before);
         std::fflush(stderr);
         const int saved = dup(STDERR_FILENO);
         const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -140,6 +149,7 @@ private:
         if (saved >= 0 && nowhere >= 0) dup2(saved, STDERR_FILENO);
         if (nowhere >= 0) close(nowhere);
         if (saved >= 0) close(saved);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         return connected;
     }
 
@@ -241,6 +251,9 @@ private:
 
 std::unique_ptr<TelescopeLink> TelescopeLink::Connect(const TelescopeAddress& address,
                                                       std::chrono::milliseconds timeout) {
+    // A server that goes away while a command is on its way must not end the program: the
+    // write fails and the lost connection is told instead.
+    std::signal(SIGPIPE, SIG_IGN);
     auto link = std::make_unique<IndiTelescope>(address);
     link->open(timeout);
     return link;

@@ -31,8 +31,17 @@ std::string Decoded(std::string_view text) {
 
 std::vector<std::string> QueryArguments(std::string_view query,
                                         const std::function<bool(std::string_view)>& takesSeveral) {
-    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
     std::vector<std::string> arguments;
+    for (const std::vector<std::string>& option : QueryOptions(query, takesSeveral)) {
+        arguments.insert(arguments.end(), option.begin(), option.end());
+    }
+    return arguments;
+}
+
+std::vector<std::vector<std::string>> QueryOptions(std::string_view query,
+                                                   const std::function<bool(std::string_view)>& takesSeveral) {
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::vector<std::vector<std::string>> options;
     while (!query.empty()) {
         const std::size_t end = query.find('&');
         const std::string_view pair = query.substr(0, end);
@@ -41,6 +50,7 @@ std::vector<std::string> QueryArguments(std::string_view query,
         const std::size_t equals = pair.find('=');
         const std::string name = Decoded(pair.substr(0, equals));
         if (name.empty()) continue;
+        std::vector<std::string>& arguments = options.emplace_back();
         arguments.push_back("--" + name);
         if (equals == std::string_view::npos) continue;
         const std::string value = Decoded(pair.substr(equals + 1));
@@ -59,7 +69,7 @@ std::vector<std::string> QueryArguments(std::string_view query,
             }
         }
     }
-    return arguments;
+    return options;
 }
 
 }  // namespace starchart

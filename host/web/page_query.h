@@ -15,4 +15,8 @@ namespace starchart {
 std::vector<std::string> QueryArguments(std::string_view query,
                                         const std::function<bool(std::string_view)>& takesSeveral);
 
+// The same, one option at a time: each holds "--name" and its values.
+std::vector<std::vector<std::string>> QueryOptions(std::string_view query,
+                                                   const std::function<bool(std::string_view)>& takesSeveral);
+
 }  // namespace starchart

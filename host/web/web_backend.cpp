@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 
@@ -82,6 +83,15 @@ EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height), 
 EM_JS(void, PageToggleFullScreen, (), { StarchartPage.toggleFullScreen(); });
 
 EM_JS(void, PageSetNightVision, (int on), { StarchartPage.setNightVision(on !== 0); });
+EM_JS(char*, PageAddressQuery, (), {
+    var query = StarchartPage.addressQuery();
+    var size = lengthBytesUTF8(query) + 1;
+    var text = _malloc(size);
+    stringToUTF8(query, text, size);
+    return text;
+});
+
+EM_JS(void, PageTell, (const char* utf8), { StarchartPage.tell(UTF8ToString(utf8)); });
 // clang-format on
 
 constexpr const char* kDirectory = "/starchart";
@@ -204,10 +214,21 @@ void WebBackend::programEnded(const VideoMemory& video, int exitCode, bool runEr
     present(video);
     PageShowCursor(0, 1, 1, 0, 0, 0);
     PageKeepChangedFiles();
-    PageProgramEnded(exitCode, runError ? 1 : 0);
+    startRefused_ = exitCode == 2 && !runError;
+    if (!startRefused_) PageProgramEnded(exitCode, runError ? 1 : 0);
 }
 
+std::string WebBackend::addressQuery() const {
+    char* text = PageAddressQuery();
+    std::string query(text);
+    std::free(text);
+    return query;
+}
+
+void WebBackend::tell(const std::string& line) { PageTell(line.c_str()); }
+
 std::filesystem::path WebBackend::prepareDirectory() {
+    startRefused_ = false;
     PagePrepareDirectory();
     return kDirectory;
 }

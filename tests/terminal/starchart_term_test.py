@@ -6,6 +6,7 @@ Exits with 77 (skipped) when pyte or tmux is missing.
 
 import os
 import re
+import socket
 import shutil
 import signal
 import subprocess
@@ -622,6 +623,69 @@ class TmuxTest(unittest.TestCase):
         self.assertIn("exit=0", pane)
         self.assertIn("icanon", pane.split())
         self.assertIn("echo", pane.split())
+
+
+class TelescopeTest(StarchartTerminalTest):
+    """--telescope against a real indiserver and its simulated mount, on a free loopback port."""
+
+    def setUp(self):
+        super().setUp()
+        if shutil.which("indiserver") is None or shutil.which("indi_simulator_telescope") is None:
+            self.skipTest("indi-bin is not installed (scripts/install-deps test)")
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.server = subprocess.Popen(["indiserver", "-p", str(self.port), "-u", f"/tmp/starchart-indi-{self.port}",
+                                        "indi_simulator_telescope"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop_server)
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                break
+            except OSError:
+                self.assertLess(time.monotonic(), deadline, "indiserver did not start")
+                time.sleep(0.1)
+
+    def stop_server(self):
+        if self.server.poll() is None:
+            self.server.kill()
+        self.server.wait()
+
+    def reticle_cells(self):
+        """Cells in the reticle's light magenta."""
+        return [(x, y) for x, y, char in self.terminal.cells()
+                if any(colour in ("magenta", "brightmagenta", "ff55ff", "ff00ff") for colour in (char.fg, char.bg))]
+
+    def test_ctrl_insert_sends_the_mount_to_the_star_and_the_reticle_follows(self):
+        terminal = self.start(arguments=["--plot", "--no-mouse", "--telescope", f"127.0.0.1:{self.port}",
+                                         "--find", "Vega", "--now", "--lat", "60", "--lon", "25", "--zoom", "0.5"])
+        terminal.wait_until(lambda: is_green(terminal.cell(CHART_LEFT, 1)), what="the chart")
+        terminal.settle()
+        # The simulated mount starts at the pole, far outside this field.
+        self.assertEqual(self.reticle_cells(), [])
+        terminal.key("c", 0.5)
+        terminal.send(CSI + "2;5~")  # Ctrl+Insert: the cross is on Vega, at the centre
+        centre = chart_cell_of(160, 100)
+
+        def on_vega():
+            cells = self.reticle_cells()
+            self.assertTrue(cells, "no reticle:\n" + terminal.text())
+            column = sum(c for c, _ in cells) / len(cells)
+            row = sum(r for _, r in cells) / len(cells)
+            self.assertLessEqual(abs(column - centre[0]), 1.5, cells)
+            self.assertLessEqual(abs(row - centre[1]), 1.5, cells)
+        self.eventually(on_vega, timeout=60)
+        # The server gone, the reticle goes and the program goes on.
+        self.stop_server()
+        self.eventually(lambda: self.assertEqual(self.reticle_cells(), []))
+        terminal.key("s", 0.3)
+        terminal.wait_for_text("The selected star is Vega")
+        terminal.key("p", 0.3)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
 
 
 if __name__ == "__main__":

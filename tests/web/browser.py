@@ -5,6 +5,7 @@ import functools
 import http.server
 import os
 import shutil
+import socket
 import socketserver
 import subprocess
 import tempfile
@@ -46,13 +47,13 @@ class UnpackingHandler(QuietHandler):
 
 
 class Site:
-    """build-web/ served on a free port of the loopback interface."""
+    """build-web/ served on a free port of the loopback interface (or of another address)."""
 
-    def __init__(self, directory=SITE, handler=QuietHandler):
+    def __init__(self, directory=SITE, handler=QuietHandler, address='127.0.0.1'):
         handler = functools.partial(handler, directory=directory)
-        self.server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), handler)
+        self.server = socketserver.ThreadingTCPServer((address, 0), handler)
         self.server.daemon_threads = True
-        self.url = 'http://127.0.0.1:%d/index.html' % self.server.server_address[1]
+        self.url = 'http://%s:%d/index.html' % (address, self.server.server_address[1])
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
@@ -304,11 +305,26 @@ class Browser:
             return name, f.read()
 
 
-def render_chart(directory, *extra):
-    """starchart-render's raw 320x200 PNG of the chart of the files in directory."""
+def outside_address():
+    """An address of this machine other than the loopback one, which a browser takes for a
+    host elsewhere (plain http there is no secure context); None without one."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        try:
+            probe.connect(('192.0.2.1', 9))  # a UDP "connection" sends nothing
+            address = probe.getsockname()[0]
+        except OSError:
+            return None
+    return None if address.startswith('127.') else address
+
+
+def render_chart(directory, *extra, zone=None):
+    """starchart-render's raw 320x200 PNG of the chart of the files in directory, with the
+    clock of zone (TZ) when given."""
+    environment = dict(os.environ, TZ=zone) if zone else None
     with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, 'chart.png')
-        subprocess.run([RENDER, '--dir', directory, '--scale', '1', '--out', out] + list(extra), check=True)
+        subprocess.run([RENDER, '--dir', directory, '--scale', '1', '--out', out] + list(extra), check=True,
+                       env=environment)
         with open(out, 'rb') as f:
             return f.read()
 

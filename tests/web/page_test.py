@@ -8,8 +8,10 @@ import sys
 import tempfile
 import time
 import datetime
+import json
 import zoneinfo
 import unittest
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -307,7 +309,8 @@ class OverlayTest(PageTest):
                 self.assertIsNotNone(differing_pixels(self.page.decode_png(with_planets),
                                                       self.page.decode_png(without)), 'no body in the view')
                 self.page.open(query)
-                self.assertEqual(self.page.element('status').text, '')
+                # Every option taken: the status says at most what they chose (the Sun up).
+                self.assertNotIn('Not used', self.page.element('status').text)
                 self.plot()
                 self.assertCanvasIs(with_planets)
                 self.page.keys(Keys.F8)
@@ -632,10 +635,216 @@ class AddressTest(PageTest):
 
     def test_options_it_cannot_use_are_told_and_the_program_starts_without_them(self):
         self.page.open('?lat=north&zoom=3')
-        self.assertIn('lat', self.page.element('status').text)
-        self.assertIn('not used', self.page.element('status').text)
+        self.assertIn("Not used from the address: --lat 'north'", self.page.element('status').text)
+        # The others are taken.
         self.assertIn('latitude = 40.0', self.page.screen_text())
-        self.assertIn('zoom =  0.5', self.page.screen_text())
+        self.assertIn('zoom =  3.0', self.page.screen_text())
+
+
+class RefusedOptionTest(PageTest):
+    """An option of the address the program cannot use is named with its reason, and the
+    program starts with the others."""
+
+    def status(self):
+        return self.page.element('status').text
+
+    def test_a_refused_option_leaves_the_others(self):
+        self.page.driver.get(site.url + '?place=Paris&time=2027-06-21+23:00&frobnicate&zoom=99&plot')
+        self.page.wait_for_chart()
+        status = self.status()
+        self.assertIn('Not used from the address: --frobnicate: no such option', status)
+        self.assertIn("Not used from the address: --zoom '99'", status)
+        self.assertCanvasIs(browser.render_chart(DATA, '--place', 'Paris', '--time', '2027-06-21 23:00'))
+
+    def test_a_star_to_find_below_the_horizon_is_named_and_the_program_starts_without_it(self):
+        self.page.open('?find=Polaris&lat=-45')
+        self.assertIn("Not used from the address: --find 'Polaris'", self.status())
+        self.assertIn('below the horizon', self.status())
+        self.assertIn('latitude = -45.', self.page.screen_text())
+        self.assertFalse(self.page.visible('ended'))
+        # "quit", then "Start again": the menu comes back, without the star.
+        self.page.keys(Keys.UP, Keys.ENTER)
+        self.page.wait_until(lambda: self.page.visible('ended'), 'the end')
+        self.page.press_button('start-again')
+        self.page.wait_for_text('MENU')
+        self.assertIn('latitude = -45.', self.page.screen_text())
+
+    def test_a_star_the_opened_catalogue_lacks_is_named_and_the_program_starts_without_it(self):
+        stars = os.path.join(self.scratch, 'STARS.DAT')
+        with open(os.path.join(DATA, 'STARS.DAT'), 'rb') as f, open(stars, 'wb') as out:
+            out.write(b''.join(line for line in f.read().splitlines(True) if not line.startswith(b'ALPCMA')))
+        self.page.open('?find=Sirius&time=2027-01-16T03:00Z')
+        self.assertNotIn('Not used', self.status())
+        self.page.open_file('stars-file', stars)
+        self.page.wait_until(lambda: "--find 'Sirius'" in self.status(), 'the star to find named')
+        self.page.wait_for_text('MENU')
+        self.assertFalse(self.page.visible('ended'))
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(self.files(stars, os.path.join(DATA, 'SETUP')),
+                                                 '--time', '2027-01-16T03:00Z'))
+
+
+class HereTest(PageTest):
+    zone = 'Australia/Sydney'
+    position = (-33.8688, 151.2093)
+
+    def setUp(self):
+        self.page = Browser(site, self.window, self.zone)
+        self.addCleanup(self.page.close)
+        self.scratch = tempfile.mkdtemp(prefix='starchart-web-files-')
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.origin = site.url.rsplit('/', 1)[0]
+
+    def allow(self):
+        self.page.driver.execute_cdp_cmd('Browser.grantPermissions',
+                                         {'origin': self.origin, 'permissions': ['geolocation']})
+        self.page.driver.execute_cdp_cmd('Emulation.setGeolocationOverride', {
+            'latitude': self.position[0], 'longitude': self.position[1], 'accuracy': 20})
+
+    def position_options(self):
+        return ['--lat', '%.4f' % self.position[0], '--lon', '%.4f' % self.position[1]]
+
+    def test_here_tonight_shows_tonights_sky_where_the_device_is(self):
+        self.allow()
+        self.page.driver.get(site.url + '?here&tonight&plot')
+        self.page.wait_for_chart()
+        # Tonight's chart there, with the clock of the browser's zone, as the renderer draws it.
+        self.assertCanvasIs(browser.render_chart(DATA, '--tonight', *self.position_options(), zone=self.zone))
+        self.assertIn('Here: latitude -33.8688, longitude 151.2093', self.page.element('status').text)
+
+    def test_the_here_button_starts_the_program_again_where_the_device_is(self):
+        self.allow()
+        self.page.open('?time=2027-01-15+21:00')
+        self.assertIn('latitude = 40.0', self.page.screen_text())
+        self.page.press_button('here')
+        self.page.wait_for_text('latitude = -34.')
+        self.assertIn('here', self.page.js('return location.search'))
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA, '--time', '2027-01-15 21:00', *self.position_options(),
+                                                 zone=self.zone))
+
+    def test_a_refused_position_is_told_and_the_zones_place_taken(self):
+        self.page.driver.execute_cdp_cmd('Browser.setPermission', {
+            'origin': self.origin, 'permission': {'name': 'geolocation'}, 'setting': 'denied'})
+        self.page.open('?here&time=2027-01-15+21:00')
+        self.assertIn('the permission to use it was refused', self.page.element('status').text)
+        self.plot()
+        # As --here does natively: the principal place of the machine's zone.
+        self.assertCanvasIs(browser.render_chart(DATA, '--here', '--time', '2027-01-15 21:00', zone=self.zone))
+
+
+    def test_on_plain_http_the_page_says_so_and_takes_the_zones_place(self):
+        address = browser.outside_address()
+        if address is None:
+            self.skipTest('this machine has no address but the loopback one')
+        outside = Site(address=address)
+        self.addCleanup(outside.close)
+        # Even with a position to give (the browser grants no permission there at all), plain
+        # http gets none.
+        self.page.driver.execute_cdp_cmd('Emulation.setGeolocationOverride', {
+            'latitude': self.position[0], 'longitude': self.position[1], 'accuracy': 20})
+        self.page.driver.get(outside.url + '?here&time=2027-01-15+21:00')
+        self.page.wait_for_text('MENU')
+        self.assertFalse(self.page.js('return isSecureContext'))
+        self.assertIn('only to a page on https or on this computer', self.page.element('status').text)
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA, '--here', '--time', '2027-01-15 21:00', zone=self.zone))
+        # Nor is the page kept for a visit without network there.
+        self.assertFalse(self.page.js("return 'serviceWorker' in navigator && !!navigator.serviceWorker.controller"))
+
+
+class OfflineTest(PageTest):
+    def wait_until_kept(self):
+        self.page.wait_until(lambda: self.page.driver.execute_async_script(
+            "var done = arguments[0];"
+            "if (!navigator.serviceWorker.controller) { done(false); return; }"
+            "caches.keys().then(function (names) { done(names.length === 1 ? names[0] : false); });"),
+            'the service worker to keep the page', timeout=20)
+        return self.page.driver.execute_async_script(
+            "var done = arguments[0]; caches.keys().then(done);")
+
+    def test_after_one_visit_the_page_starts_with_no_network(self):
+        own = Site()
+        self.addCleanup(own.close)
+        self.page.driver.get(own.url)
+        self.page.wait_for_text('MENU')
+        self.wait_until_kept()
+        # Nothing came from any other host.
+        self.assertEqual(self.page.js("return performance.getEntriesByType('resource').filter(function (e) {"
+                                      " return new URL(e.name).origin !== location.origin; }).length"), 0)
+        own.close()
+        with self.assertRaises(OSError):
+            urllib.request.urlopen(own.url, timeout=2)
+        self.page.driver.get(own.url + '?lat=51.5')
+        self.page.wait_for_text('MENU')
+        self.assertIn('latitude = 51.5', self.page.screen_text())
+        self.plot()
+        self.assertCanvasIs(browser.render_chart(DATA, '--lat', '51.5'))
+
+    def test_a_new_build_replaces_the_kept_files_and_says_so(self):
+        directory = tempfile.mkdtemp(dir=self.scratch)
+        shutil.copytree(browser.SITE, directory, dirs_exist_ok=True)
+        own = Site(directory)
+        self.addCleanup(own.close)
+        self.page.driver.get(own.url)
+        self.page.wait_for_text('MENU')
+        first = self.wait_until_kept()
+        # A new build: the program's script changed, and with it its name and the worker.
+        old = [n for n in os.listdir(directory) if n.startswith('starchart.') and n.endswith('.js')]
+        self.assertEqual(len(old), 1)
+        new = 'starchart.0123456789abcdef.js'
+        with open(os.path.join(directory, old[0])) as f:
+            script = f.read()
+        os.remove(os.path.join(directory, old[0]))
+        with open(os.path.join(directory, new), 'w') as f:
+            f.write(script + '\n// a new build\n')
+        for name in ['index.html', 'service-worker.js']:
+            path = os.path.join(directory, name)
+            with open(path) as f:
+                text = f.read().replace(old[0], new)
+            if name == 'service-worker.js':
+                text = text.replace("var version = '", "var version = 'new-")
+            with open(path, 'w') as f:
+                f.write(text)
+        self.page.driver.refresh()
+        self.page.wait_for_text('MENU')
+        self.page.wait_until(lambda: self.page.visible('update'), 'the new version to be told', timeout=20)
+        self.assertEqual(self.page.element('update').text, 'A new version is ready: reload')
+        self.page.press_button('reload')
+        self.page.wait_for_text('MENU')
+        self.assertIn(new, self.page.js("return Array.from(document.scripts, function (s) { return s.src; }).join()"))
+        kept = self.wait_until_kept()
+        self.assertNotEqual(kept, first)
+        names = self.page.driver.execute_async_script(
+            "var done = arguments[0]; caches.keys().then(function (k) { return caches.open(k[0]); })"
+            ".then(function (c) { return c.keys(); }).then(function (r) { done(r.map(function (q) { return q.url; })); });")
+        self.assertTrue(any(n.endswith(new) for n in names), names)
+        self.assertFalse(any(n.endswith(old[0]) for n in names), names)
+
+    def test_the_manifest_names_the_page_and_its_icons(self):
+        self.page.open()
+        href = self.page.js("return document.querySelector('link[rel=manifest]').href")
+        with urllib.request.urlopen(href) as response:
+            manifest = json.load(response)
+        self.assertEqual(manifest['name'], 'starchart')
+        self.assertEqual(manifest['short_name'], 'starchart')
+        self.assertEqual(manifest['display'], 'standalone')
+        self.assertEqual(urllib.parse.urljoin(href, manifest['start_url']), site.url)
+        background = self.page.js("return getComputedStyle(document.body).backgroundColor")
+        self.assertEqual(background, 'rgb(0, 0, 0)')
+        self.assertEqual(manifest['background_color'], '#000000')
+        self.assertEqual(manifest['theme_color'], '#000000')
+        sizes = {}
+        for icon in manifest['icons']:
+            with urllib.request.urlopen(urllib.parse.urljoin(href, icon['src'])) as response:
+                width, height, pixels = self.page.decode_png(response.read())
+            self.assertEqual(icon['sizes'], '%dx%d' % (width, height))
+            # The package's icon: the chart's black sky and its green frame among its colours.
+            colours = {pixels[i:i + 3] for i in range(0, len(pixels), 4 * 7)}
+            self.assertIn(bytes([0, 0, 0]), colours)
+            self.assertIn(bytes([0x00, 0xAA, 0x00]), colours)
+            sizes[width] = icon['type']
+        self.assertEqual(sizes, {192: 'image/png', 512: 'image/png'})
 
 
 class FirefoxTest(unittest.TestCase):
@@ -697,7 +906,7 @@ class BudgetTest(PageTest):
         self.page.wait_for_text('MENU')
         # The browser did unpack it: the page got the code itself, not gzip's bytes.
         sizes = self.page.js("var code = performance.getEntriesByType('resource').filter(function (entry) {"
-                             "  return /starchart\\.wasm\\.gz$/.test(entry.name); })[0];"
+                             "  return /starchart\\.[0-9a-f]{16}\\.wasm\\.gz$/.test(entry.name); })[0];"
                              "return [code.encodedBodySize, code.decodedBodySize];")
         self.assertLess(sizes[0], sizes[1])
         self.plot()

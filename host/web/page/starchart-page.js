@@ -600,6 +600,114 @@ var StarchartPage = (function () {
     status.textContent = text;
   }
 
+  // A line below what the status says already (each option of the address not used, what
+  // the options chose), once: each start of the program tells its options' lines again.
+  function tell(text) {
+    if (status.textContent.split('\n').indexOf(text) >= 0) return;
+    status.textContent = status.textContent ? status.textContent + '\n' + text : text;
+  }
+
+  // ---- the address's options, and the device's position ----
+
+  // What the program reads as its start-up options: the address's query, with "here" turned
+  // into the latitude and longitude the browser gave, where it gave them.
+  var query = location.search;
+
+  function hasHere(search) {
+    return search.replace(/^\?/, '').split('&').some(function (pair) {
+      return decodeURIComponent(pair.split('=')[0].replace(/\+/g, ' ')) === 'here';
+    });
+  }
+
+  // The query with "here" replaced by lat=...&lon=... of the position.
+  function withPosition(search, coords) {
+    var pairs = search.replace(/^\?/, '').split('&').filter(function (pair) { return pair !== ''; });
+    var at = 'lat=' + coords.latitude.toFixed(4) + '&lon=' + coords.longitude.toFixed(4);
+    var out = [], placed = false;
+    pairs.forEach(function (pair) {
+      if (decodeURIComponent(pair.split('=')[0].replace(/\+/g, ' ')) !== 'here') { out.push(pair); return; }
+      if (!placed) out.push(at);
+      placed = true;
+    });
+    return '?' + out.join('&');
+  }
+
+  var positionErrors = { 1: 'the permission to use it was refused', 2: 'the device does not know it',
+                         3: 'it took too long' };
+
+  // Asks the browser for the device's position (after the user's permission, which the
+  // browser asks only of a page on https or on this computer); done(coords), or done(null,
+  // why) in plain words.
+  function askPosition(done) {
+    if (!window.isSecureContext || !navigator.geolocation) {
+      done(null, 'a browser tells it only to a page on https or on this computer (localhost)');
+      return;
+    }
+    var answered = false;
+    var answer = function (coords, why) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      done(coords, why);
+    };
+    // Nobody answering the browser's question is a refusal too, after a while.
+    var timer = setTimeout(function () { answer(null, 'no answer came'); }, 60000);
+    navigator.geolocation.getCurrentPosition(function (position) { answer(position.coords); },
+      function (error) { answer(null, positionErrors[error.code] || error.message); },
+      { enableHighAccuracy: false, timeout: 30000, maximumAge: 600000 });
+  }
+
+  // The query for the program of this address: the position where "here" asks for it.
+  // Without one, "here" goes to the program as it is, which takes the principal place of
+  // the browser's time zone for it as the native programs do.
+  function resolveHere(search, done) {
+    if (!hasHere(search)) { done(search); return; }
+    say('Asking the browser for this device\'s position\u2026');
+    askPosition(function (coords, why) {
+      if (coords) {
+        say('Here: latitude ' + coords.latitude.toFixed(4) + ', longitude ' + coords.longitude.toFixed(4) +
+            ', as the browser gave it.');
+        done(withPosition(search, coords));
+      } else {
+        say('Here: the browser did not give this device\'s position: ' + why + '.');
+        done(search);
+      }
+    });
+  }
+
+  // The "Here" button: the address asks for the device's position from now on, and the
+  // program starts again with it.
+  function goHere() {
+    var search = hasHere(location.search) ? location.search
+               : (location.search && location.search !== '?' ? location.search + '&here' : '?here');
+    history.replaceState(null, '', search + location.hash);
+    resolveHere(search, function (resolved) {
+      query = resolved;
+      restart();
+    });
+  }
+
+  // ---- kept for a visit without network ----
+
+  // The service worker keeps the page's files after the first visit, so that the page starts
+  // with no network at all (it works only on https or on this computer, as the position
+  // does). A new build's worker fetches the new files meanwhile and takes over: the page
+  // running now keeps what it loaded, and says a reload gives the new version.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    var kept = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (kept) {
+        $('update').hidden = false;
+        fit();
+      }
+      kept = true;
+    });
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      say('This browser keeps no copy of the page for a visit without network: ' + reason(error));
+    });
+  }
+
   // ---- the page ----
 
   function button(id, action) {
@@ -645,11 +753,14 @@ var StarchartPage = (function () {
       for (var i = 0; i < files.length; ++i) openFile(files[i], nameForDropped(files[i]));
     });
     button('show-help', function () { showHelp($('help').hidden); });
+    button('here', goHere);
+    button('reload', function () { location.reload(); });
     makeKeyBar();
     if (!document.fullscreenEnabled) $('full-screen').hidden = $('key-full-screen').hidden = true;
     if (window.matchMedia('(pointer: coarse)').matches) keyBar.hidden = false;
     $('help').hidden = smallScreen();
     showHelp(!smallScreen());
+    keepForOffline();
   }
 
   start();
@@ -659,7 +770,9 @@ var StarchartPage = (function () {
     showPicture: showPicture, showText: showText, showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
     setNightVision: setNightVision,
     keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
-    waitForStartAgain: waitForStartAgain, say: say, watchStorage: watchStorage, reason: reason,
+    waitForStartAgain: waitForStartAgain, say: say, tell: tell, watchStorage: watchStorage, reason: reason,
+    addressQuery: function () { return query; }, resolveHere: resolveHere,
+    setQuery: function (resolved) { query = resolved; },
     firstPictureAt: function () { return firstPictureAt; },
     // Whether the program has taken everything the user did and waits for more.
     idle: function () { return queue.length === 0 && (wake !== null || !running); },
@@ -668,8 +781,16 @@ var StarchartPage = (function () {
 
 // Messages go to the page, never to the console: a run-time error's report is on the screen.
 Module.print = Module.printErr = function (text) { document.getElementById('status').textContent = text; };
-// The page's address holds the start-up options: index.html?lat=48.85&lon=2.35&now.
-Module.arguments = [location.search];
+// The page's address holds the start-up options: index.html?lat=48.85&lon=2.35&now; "here"
+// there waits for the device's position before the program starts.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  addRunDependency('position');
+  StarchartPage.resolveHere(location.search, function (resolved) {
+    StarchartPage.setQuery(resolved);
+    removeRunDependency('position');
+  });
+});
 
 // The program's code comes compressed (starchart.wasm.gz) and is unpacked here, so that the
 // page keeps within its budget on any static host without setting that host up. A host that
