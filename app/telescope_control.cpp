@@ -16,13 +16,6 @@ std::string StarName(const FixedText<6>& code) {
     return ComposeDesignation(code).text.str();
 }
 
-std::optional<Body> BodyNamed(const std::string& name) {
-    for (int body = 0; body < kBodyCount; ++body) {
-        if (name == BodyName(static_cast<Body>(body))) return static_cast<Body>(body);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 TelescopeControl::TelescopeControl(std::unique_ptr<TelescopeLink> link, const ProgramState& state, Backend& backend)
@@ -61,14 +54,7 @@ void TelescopeControl::goToSelection(Machine& machine) {
     const SkyInstant now = InstantNow();
     GoToTarget target;
     if (selection.object) {
-        if (const std::optional<Body> body = BodyNamed(selection.object->name)) {
-            target = BodyTarget(*body, state_.values, now);
-        } else {
-            constexpr double kDegrees = 57.29577951308232;
-            target = {selection.object->name,
-                      {selection.object->rightAscension * kDegrees / 15, selection.object->declination * kDegrees},
-                      false};
-        }
+        target = ObjectTarget(*selection.object, state_.values, now);
     } else if (selection.entry != 0) {
         const StarRecord& star = state_.stars[state_.plotted.entry(selection.entry).starIndex];
         target = StarTarget(star, StarName(star.code), now);

@@ -119,6 +119,17 @@ std::string ZoneCity(std::string_view zone) {
     return city;
 }
 
+// This machine's zone, for an option that needs it; a system that names none (no TZ, an
+// /etc/localtime that is no link into the zone files) is refused in one line.
+const date::time_zone& MachineZoneFor(const char* option) {
+    try {
+        return MachineZone();
+    } catch (const std::exception& unknown) {
+        Refuse(std::string(option) + ": this machine's time zone is not known (" + unknown.what() +
+               "); give a place (--place Paris) or set TZ (TZ=Europe/Paris)");
+    }
+}
+
 // Said when the Sun is up at the chart's moment: the chart is the night sky all the same.
 std::string DaylightLine(double sunAltitude, bool morning) {
     return "The Sun is up, " + FormatFixed(sunAltitude, 0, 0) +
@@ -219,7 +230,7 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // Without tzdata's table, --now keeps SETUP's place as it always did.
     const std::optional<std::string> table = here ? ZoneTableText() : std::nullopt;
     if (here && (options.here || options.tonight || table)) {
-        const date::time_zone& zone = MachineZone();
+        const date::time_zone& zone = MachineZoneFor(options.here ? "--here" : options.tonight ? "--tonight" : "--now");
         const auto place = table ? PlaceOfZoneIn(zone.name(), *table) : std::nullopt;
         if (!place) {
             Refuse(std::string(options.here      ? "--here"
@@ -257,7 +268,11 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     // SETUP is.
     if (!timeGiven && (latitude || east)) settings.sunToTell = true;
     if (placeZone != nullptr && !timeGiven) settings.placeClock = placeZone;
-    settings.clock = placeZone != nullptr ? placeZone : timeGiven ? &MachineZone() : nullptr;
+    settings.clock = placeZone != nullptr ? placeZone
+                     : timeGiven          ? &MachineZoneFor(options.time  ? "--time"
+                                                            : options.now ? "--now"
+                                                                          : "--tonight")
+                                          : nullptr;
     if (timeGiven) {
         const date::time_zone& zone = *settings.clock;
         const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());

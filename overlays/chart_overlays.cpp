@@ -34,12 +34,13 @@ void ChartOverlays::drawUnderStars(Machine& machine, const ObserverValues& value
     if (set_.deepSky) {
         const SkyInstant instant = InstantOfSetup(values);
         const std::vector<DeepSkyObject>& objects = DeepSkyCatalogue();
-        deepSky_ = DrawDeepSkyObjects(machine, geometry, StarProjection(geometry), objects,
-                                      ApparentPlaces(instant, objects),
+        const std::vector<ApparentPlace> places = ApparentPlaces(instant, objects);
+        deepSky_ = DrawDeepSkyObjects(machine, geometry, StarProjection(geometry), objects, places,
                                       TrueLocalSiderealTime(instant, -geometry.longitudeRad));
         for (const DrawnDeepSkyObject& drawn : deepSky_) {
+            const ApparentPlace& place = places[drawn.index];
             objects_.push_back({DeepSkyName(objects[drawn.index]), static_cast<std::int16_t>(drawn.x),
-                                static_cast<std::int16_t>(drawn.y)});
+                                static_cast<std::int16_t>(drawn.y), place.rightAscension, place.declination});
         }
     }
     if (set_.any()) {

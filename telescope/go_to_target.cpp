@@ -33,6 +33,24 @@ GoToTarget BodyTarget(Body body, const ObserverValues& values, const SkyInstant&
             false};
 }
 
+GoToTarget DeepSkyTarget(const DeepSkyObject& object, const SkyInstant& instant) {
+    CataloguePlace place;
+    place.rightAscension = object.rightAscension;
+    place.declination = object.declination;
+    return {DeepSkyName(object), ApparentPlaceOfDate(place, instant), false};
+}
+
+GoToTarget ObjectTarget(const PlottedObject& object, const ObserverValues& values, const SkyInstant& instant) {
+    for (int body = 0; body < kBodyCount; ++body) {
+        if (object.name == BodyName(static_cast<Body>(body)))
+            return BodyTarget(static_cast<Body>(body), values, instant);
+    }
+    for (const DeepSkyObject& deepSky : DeepSkyCatalogue()) {
+        if (object.name == DeepSkyName(deepSky)) return DeepSkyTarget(deepSky, instant);
+    }
+    return {object.name, {object.rightAscension * ERFA_DR2D / 15.0, object.declination * ERFA_DR2D}, false};
+}
+
 double AltitudeFor(const PlaceOfDate& place, const ObserverValues& values, const SkyInstant& instant) {
     return AltitudeOf(place, instant, values.latitude, EastLongitude(values));
 }

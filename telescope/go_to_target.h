@@ -4,7 +4,9 @@
 #include <string>
 
 #include "catalogue/star_table.h"
+#include "chart/chart_hook.h"
 #include "setup/setup_fields.h"
+#include "sky/deep_sky.h"
 #include "sky/solar_system.h"
 #include "telescope/apparent_place.h"
 
@@ -21,6 +23,13 @@ struct GoToTarget {
 // A star of the loaded catalogue: its true place when the bundled catalogue holds it as it is,
 // else its place undone from the bundled catalogue's frame, said to be approximate.
 GoToTarget StarTarget(const StarRecord& star, std::string name, const SkyInstant& instant);
+
+// A deep-sky object of the bundled table: its J2000 place made apparent for the instant.
+GoToTarget DeepSkyTarget(const DeepSkyObject& object, const SkyInstant& instant);
+
+// An object the crosshairs name, by the name it is shown with: a body, a deep-sky object, or
+// else the place of date the chart gave it.
+GoToTarget ObjectTarget(const PlottedObject& object, const ObserverValues& values, const SkyInstant& instant);
 
 // The Sun, the Moon or a planet as the observer of values sees it at the instant.
 GoToTarget BodyTarget(Body body, const ObserverValues& values, const SkyInstant& instant);

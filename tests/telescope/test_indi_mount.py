@@ -146,6 +146,20 @@ class MountTest(unittest.TestCase):
         self.assertLess(abs(centre_x - x), 1.5)
         self.assertLess(abs(centre_y - y), 1.5)
 
+    def test_a_goto_to_a_deep_sky_object_leaves_the_mount_on_its_apparent_place(self):
+        run = self.render("--find", "M31", "--goto", "--now", *NORTH, "--out", os.path.join(self.scratch, "c.png"))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn(f"{DEVICE} points at M31 (Andromeda Galaxy): RA 00h", run.stdout)
+        ra, dec = self.mount()
+        # The Andromeda Galaxy's J2000 place, as the catalogues give it.
+        m31 = SkyCoord(ra="00h42m44.3s", dec="+41d16m09s", frame="icrs")
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            expected = m31.transform_to(TETE(obstime=Time.now()))
+        error = self.separation_arcmin(ra, dec, expected)
+        print(f"M31: the mount is {error:.3f}' from its apparent place", file=sys.stderr)
+        self.assertLess(error, 1.0)
+
     def test_a_chart_without_goto_shows_where_the_mount_points(self):
         picture = os.path.join(self.scratch, "chart.png")
         run = self.render("--now", *NORTH, "--look", "0", "90", "--zoom", "0.1", "--scale", "1", "--out", picture)

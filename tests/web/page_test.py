@@ -243,6 +243,24 @@ class FullScreenTest(LayoutChecks):
         self.assertEqual(self.page.layout()['screen'], before['screen'])
 
 
+    def test_f11_takes_the_screen_full_screen_and_back_on_a_desktop(self):
+        self.page.emulate(1366, 657)
+        self.page.open()
+        before = self.page.layout()
+        self.page.raw_key('F11', 'F11', 0x7A)
+        self.page.wait_until(lambda: self.page.layout()['full'] == 'app', 'full screen')
+        time.sleep(0.1)
+        # Without the line at the top, the screen grows; 4:3 still, black around it.
+        layout = self.check_layout('laptop', 1366, 657, 0.85)
+        self.assertGreater(layout['screen']['height'], before['screen']['height'])
+        self.assertEqual(self.page.js("return getComputedStyle(document.getElementById('app')).backgroundColor"),
+                         'rgb(0, 0, 0)')
+        self.page.raw_key('F11', 'F11', 0x7A)
+        self.page.wait_until(lambda: not self.page.layout()['full'], 'the end of full screen')
+        time.sleep(0.1)
+        self.assertEqual(self.page.layout()['screen'], before['screen'])
+
+
 class OverlayTest(PageTest):
     def test_the_overlay_keys_draw_over_the_chart_and_take_it_back(self):
         self.page.open()

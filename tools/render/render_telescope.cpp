@@ -21,6 +21,7 @@ constexpr auto kLongestSlew = std::chrono::seconds(120);
 
 std::optional<GoToTarget> TargetOf(const StartSettings& start, const StarTable& stars, const ObserverValues& values,
                                    const SkyInstant& now) {
+    if (start.findDeepSky) return DeepSkyTarget(DeepSkyCatalogue()[*start.findDeepSky], now);
     if (!start.find) return std::nullopt;
     for (const std::string& code : start.find->codes) {
         for (std::int32_t index = 1; index <= stars.starCount(); ++index) {
