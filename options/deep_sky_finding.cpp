@@ -11,7 +11,7 @@ std::optional<std::size_t> LookUpDeepSkyObject(std::string_view name) {
     return FindDeepSkyObject(DeepSkyCatalogue(), name);
 }
 
-void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values, const date::time_zone* clock) {
+StarRecord DeepSkyPoint(std::size_t index, const ObserverValues& values) {
     const DeepSkyObject& object = DeepSkyCatalogue().at(index);
     const SkyInstant instant = InstantOfSetup(values);
     const ApparentPlace place = ApparentPlaces(instant, {object}).front();
@@ -22,7 +22,14 @@ void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& 
     point.rightAscension = ChartRightAscensionOf(place.rightAscension, geometry,
                                                  TrueLocalSiderealTime(instant, -geometry.longitudeRad));
     point.declination = place.declination;
-    AimAtPoint(point, "--find '" + std::string(object.designation) + "'", object.designation,
+    return point;
+}
+
+std::string_view DeepSkyDesignation(std::size_t index) { return DeepSkyCatalogue().at(index).designation; }
+
+void AimAtDeepSkyObject(std::size_t index, SetupFields& fields, ObserverValues& values, const date::time_zone* clock) {
+    const std::string designation(DeepSkyDesignation(index));
+    AimAtPoint(DeepSkyPoint(index, values), "--find '" + designation + "'", designation,
                "--time '2027-10-15 22:00' --find M31", fields, values, clock);
 }
 

@@ -17,6 +17,8 @@ namespace starchart {
 
 extern const char kStarNamesTable[];
 extern const std::size_t kStarNamesTable_size;
+extern const char kStarDesignationsTable[];
+extern const std::size_t kStarDesignationsTable_size;
 
 namespace {
 
@@ -25,6 +27,12 @@ constexpr double kDegrees = 57.29577951308232;
 // The Greek letters in the order of the program's table of their names.
 constexpr std::string_view kGreekLetters[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ", "λ", "μ",
                                               "ν", "ξ", "ο", "π", "ρ", "σ", "τ", "υ", "φ", "χ", "ψ", "ω"};
+
+// The letters as the Bright Star Catalogue and most lists abbreviate them ("alf Ori"), where
+// that is not the program's own code.
+constexpr std::string_view kGreekAbbreviations[] = {"alf", "bet", "gam", "del", "eps", "zet", "eta", "tet",
+                                                    "iot", "kap", "lam", "mu",  "nu",  "ksi", "omi", "pi",
+                                                    "rho", "sig", "tau", "ups", "phi", "chi", "psi", "ome"};
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
@@ -48,10 +56,11 @@ std::optional<std::string> PrefixOf(std::string_view word) {
         return number + std::string(3 - number.size(), ' ');
     }
     while (!word.empty() && word.back() >= '0' && word.back() <= '9') word.remove_suffix(1);
+    const std::string folded = FoldedName(word);
     for (std::size_t k = 0; k < GreekLetterTable.size(); ++k) {
         const GreekLetterEntry& letter = GreekLetterTable[k];
-        if (word == kGreekLetters[k] || FoldedName(word) == FoldedName(letter.name.view()) ||
-            FoldedName(word) == FoldedName(letter.code.view())) {
+        if (word == kGreekLetters[k] || folded == FoldedName(letter.name.view()) ||
+            folded == FoldedName(letter.code.view()) || folded == kGreekAbbreviations[k]) {
             return std::string(letter.code.view()) + std::string(3 - letter.code.view().size(), ' ');
         }
     }
@@ -91,6 +100,30 @@ std::optional<std::string> SpeltDesignation(std::string_view text) {
     const auto constellation = ConstellationOf(text.substr(blank + 1));
     if (!prefix || !constellation) return std::nullopt;
     return *prefix + *constellation;
+}
+
+// The codes of the same star as code, from the bundled cross-reference of designations
+// (data/star-designations.tsv: a line a star, its codes tab-separated).
+std::vector<std::string> OtherCodesOf(std::string_view code) {
+    std::vector<std::string> others;
+    std::string_view table(kStarDesignationsTable, kStarDesignationsTable_size);
+    while (!table.empty()) {
+        const auto end = table.find('\n');
+        const std::string_view line = table.substr(0, end);
+        table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
+        if (line.empty() || line.front() == '#' || line.find(code) == std::string_view::npos) continue;
+        std::vector<std::string_view> codes;
+        for (std::string_view rest = line; !rest.empty();) {
+            const auto tab = rest.find('\t');
+            codes.push_back(rest.substr(0, tab));
+            rest.remove_prefix(tab == std::string_view::npos ? rest.size() : tab + 1);
+        }
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+        for (const std::string_view other : codes) {
+            if (other != code) others.emplace_back(other);
+        }
+    }
+    return others;
 }
 
 struct NamedStar {
@@ -140,8 +173,8 @@ const StarRecord* FindStar(const StarTable& stars, std::string_view code) {
     return nullptr;
 }
 
-// The star's hour angle, as the projection turns it, at the given sidereal offset.
-StarBearing BearingAt(const StarRecord& star, const ViewGeometry& geometry, double siderealOffset) {
+// The direction's hour angle, as the projection turns it, at the given sidereal offset.
+StarBearing BearingAt(const SkyDirection& star, const ViewGeometry& geometry, double siderealOffset) {
     double hourAngle = star.rightAscension + siderealOffset;
     if (hourAngle >= kTwoPi) hourAngle -= kTwoPi;
     const double cd = std::cos(star.declination);
@@ -175,6 +208,11 @@ std::optional<StarQuery> LookUpStar(std::string_view name) {
     add(CodeOf(name));
     add(SpeltDesignation(name));
     if (query.codes.empty()) return std::nullopt;
+    // Then the star's other codes: a catalogue may code by its Greek letter a star asked for
+    // by its Flamsteed number, or the other way round.
+    for (std::size_t k = 0; k < query.codes.size(); ++k) {
+        for (const std::string& other : OtherCodesOf(query.codes[k])) add(other);
+    }
     return query;
 }
 
@@ -195,12 +233,22 @@ std::vector<std::string> NearStarNames(std::string_view name) {
     return names;
 }
 
+SkyDirection DirectionOf(const StarRecord& star) { return {star.rightAscension, star.declination}; }
+
 StarBearing BearingOf(const StarRecord& star, const ObserverValues& values) {
+    return BearingOf(DirectionOf(star), values);
+}
+
+StarBearing BearingOf(const SkyDirection& star, const ObserverValues& values) {
     const ViewGeometry geometry = ViewGeometryOf(values);
     return BearingAt(star, geometry, geometry.siderealOffset);
 }
 
 std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValues& values) {
+    return MinutesUntilRising(DirectionOf(star), values);
+}
+
+std::optional<int> MinutesUntilRising(const SkyDirection& star, const ObserverValues& values) {
     const ViewGeometry geometry = ViewGeometryOf(values);
     // The clock's offset falls by a day's turn every 24 hours and by a year's turn every
     // 365.25 days.
@@ -213,23 +261,23 @@ std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValu
     return std::nullopt;
 }
 
-void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values,
-               const date::time_zone* clock) {
-    const StarRecord* star = nullptr;
-    std::string code;
+const StarRecord& StarOfQuery(const StarQuery& query, const StarTable& stars, std::string& code) {
     for (const std::string& candidate : query.codes) {
-        star = FindStar(stars, candidate);
-        if (star != nullptr) {
+        if (const StarRecord* star = FindStar(stars, candidate)) {
             code = candidate;
-            break;
+            return *star;
         }
     }
-    const std::string asked = "--find '" + query.asked + "'";
-    if (star == nullptr) {
-        throw StartOptionError{asked + ": STARS.DAT has no star " + query.codes.front() +
-                               " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')"};
-    }
-    AimAtPoint(*star, asked, code, "--time '2027-03-14 21:30' --find Sirius", fields, values, clock);
+    throw StartOptionError{"--find '" + query.asked + "': STARS.DAT has no star " + query.codes.front() +
+                           " (--find Betelgeuse, --find ALPORI, --find 'alpha ori')"};
+}
+
+void AimAtStar(const StarQuery& query, const StarTable& stars, SetupFields& fields, ObserverValues& values,
+               const date::time_zone* clock) {
+    std::string code;
+    const StarRecord& star = StarOfQuery(query, stars, code);
+    AimAtPoint(star, "--find '" + query.asked + "'", code, "--time '2027-03-14 21:30' --find Sirius", fields, values,
+               clock);
 }
 
 void AimAtPoint(const StarRecord& point, const std::string& asked, const std::string& what, const std::string& example,

@@ -8,6 +8,7 @@
 #include <date/tz.h>
 
 #include "catalogue/star_table.h"
+#include "overlays/sky_points.h"
 #include "setup/setup_fields.h"
 
 namespace starchart {
@@ -35,10 +36,17 @@ struct StarBearing {
     double altitude = 0;
 };
 StarBearing BearingOf(const StarRecord& star, const ObserverValues& values);
+StarBearing BearingOf(const SkyDirection& direction, const ObserverValues& values);
+SkyDirection DirectionOf(const StarRecord& star);
 
 // Minutes after the setup's time until the star stands above the horizon again, by the
 // program's clock, when that is within a day.
 std::optional<int> MinutesUntilRising(const StarRecord& star, const ObserverValues& values);
+std::optional<int> MinutesUntilRising(const SkyDirection& direction, const ObserverValues& values);
+
+// The star of the first of the query's codes that stars holds, and that code. Throws
+// StartOptionError when it holds none.
+const StarRecord& StarOfQuery(const StarQuery& query, const StarTable& stars, std::string& code);
 
 // Turns the view so that the star asked for stands at the chart's centre, typing its
 // azimuth and altitude into their fields. Throws StartOptionError when STARS.DAT has no

@@ -93,12 +93,14 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         ->disable_flag_override();
     CLI::Option* find =
         app.add_option("--find", options.find,
-                       "turn the view so that a star stands at the chart's centre: a proper name, a code\n"
-                       "as in STARS.DAT or a designation spelt out; or a deep-sky object, by its Messier,\n"
-                       "NGC or IC number or common name (turns --deep-sky on); refused when it is below\n"
-                       "the horizon\n"
-                       "example: --find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31")
-            ->type_name("STAR")
+                       "turn the view so that a star stands at the chart's centre (a proper name, a code\n"
+                       "as in STARS.DAT, a designation: 'alpha ori', 'alf Ori', '58 Ori'), the Sun, the Moon\n"
+                       "or a planet (drawn as --planets draws them), a constellation (by name or\n"
+                       "abbreviation, its figure fitted to the view unless --zoom is given), or a deep-sky\n"
+                       "object by its Messier, NGC or IC number or common name (turns --deep-sky on);\n"
+                       "refused when it is below the horizon\n"
+                       "example: --find Betelgeuse, --find '58 Ori', --find Jupiter, --find Orion, --find M31")
+            ->type_name("TARGET")
             ->excludes(look);
     app.add_flag("--no-mouse", options.noMouse,
                  "find no mouse driver, as on a PC without one: the cursor keys move the crosshairs\n"

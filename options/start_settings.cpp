@@ -76,7 +76,7 @@ std::string Shortened(std::string_view value) {
 // name, or other places go by it too ("--place 'Portland': Portland, Oregon, United States;
 // other places of that name: --place 'Portland, Maine, United States', ...").
 std::string PlaceNote(std::string_view asked, const PlaceSearch& search) {
-    const bool otherName = FoldedName(asked) != FoldedName(search.place->name);
+    const bool otherName = FoldedName(asked.substr(0, asked.find(','))) != FoldedName(search.place->name);
     if (!otherName && search.namesakes.empty()) return {};
     std::string note = "--place " + Quoted(asked) + ": " + PlaceLabel(*search.place);
     for (std::size_t k = 0; k < search.namesakes.size(); ++k) {
@@ -349,16 +349,16 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
         settings.zoomText = TypedNumber(*zoom, CapacityOf(&SetupFields::zoomText));
     }
     if (options.find) {
-        settings.find = LookUpStar(*options.find);
-        if (!settings.find) settings.findDeepSky = LookUpDeepSkyObject(*options.find);
-        // An object the chart shows only with the deep-sky overlay turns it on.
-        if (settings.findDeepSky) settings.overlays.deepSky = true;
-        if (!settings.find && !settings.findDeepSky) {
+        settings.find = LookUpTarget(*options.find);
+        if (!settings.find) {
             Refuse("--find " + Quoted(*options.find) +
-                   ": no star or deep-sky object of that name, code or designation" +
-                   NearNamesQuestion(NearStarNames(*options.find)) +
-                   " (--find Betelgeuse, --find ALPORI, --find 'alpha ori', --find M31)");
+                   ": no star, planet, constellation or deep-sky object of that name, code or designation" +
+                   NearNamesQuestion(NearTargetNames(*options.find)) +
+                   " (--find Betelgeuse, --find 'alf Ori', --find Jupiter, --find Orion, --find M31)");
         }
+        // A target the chart shows only with an overlay turns it on.
+        if (settings.find->showsPlanets) settings.overlays.planets = true;
+        if (settings.find->showsDeepSky) settings.overlays.deepSky = true;
     }
     if (options.telescope) {
         settings.telescope = ParseTelescopeAddress(*options.telescope);
@@ -380,9 +380,7 @@ void ApplyStartSettings(const StartSettings& settings, const StarTable& stars, S
             // The star to find sets the direction from the date, time and place typed in;
             // an azimuth and altitude given as well are typed in after it.
             if (field.normalise == NormaliseAzimuth && settings.find)
-                AimAtStar(*settings.find, stars, fields, values, settings.clock);
-            if (field.normalise == NormaliseAzimuth && settings.findDeepSky)
-                AimAtDeepSkyObject(*settings.findDeepSky, fields, values, settings.clock);
+                AimAt(*settings.find, stars, fields, values, settings.clock);
             if (text) TypeIn(*text, slot, field.normalise, fields, values);
         },
         settings, fields);

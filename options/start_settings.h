@@ -8,7 +8,7 @@
 #include <date/tz.h>
 
 #include "catalogue/star_table.h"
-#include "options/star_finding.h"
+#include "options/find_targets.h"
 #include "options/start_options.h"
 #include "options/telescope_address.h"
 #include "setup/setup_fields.h"
@@ -21,8 +21,7 @@ using TypedText = std::optional<std::string>;
 
 // What the start-up options set: the texts a user would type into the menu's fields.
 struct StartSettings : SetupFieldsOf<TypedText> {
-    std::optional<StarQuery> find;           // the star the view turns to, once the rest is typed in
-    std::optional<std::size_t> findDeepSky;  // else the deep-sky object, by its index
+    std::optional<FindTarget> find;  // what the view turns to, once the rest is typed in
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;                        // what the chart starts with; no field
@@ -44,7 +43,7 @@ struct StartSettings : SetupFieldsOf<TypedText> {
     bool any() const {
         bool typed = false;
         ForEachField([&](const SetupField&, const auto& text) { typed = typed || text.has_value(); }, *this);
-        return typed || find || findDeepSky || placeClock != nullptr;
+        return typed || find || placeClock != nullptr;
     }
 };
 

@@ -21,7 +21,7 @@ protected:
         stars.add(star);
         loaded = SetupFieldsFrom({"45", "0", "1/1/89", "12:00 AM", "GMT", "0", "0", "1"});
         NormaliseAllFields(loaded, loadedValues);
-        settings.find = LookUpStar("Betelgeuse");
+        settings.find = LookUpTarget("Betelgeuse");
         ASSERT_TRUE(settings.find);
     }
     // The fields after typing in the time and then aiming at the star, as a user would.
@@ -30,7 +30,7 @@ protected:
         ObserverValues values = loadedValues;
         fields.timeText = time;
         NormaliseTime(fields, values);
-        AimAtStar(*settings.find, stars, fields, values);
+        AimAt(*settings.find, stars, fields, values);
         return fields;
     }
 

@@ -20,21 +20,28 @@ TEST(StarLookUp, NamesCodesAndDesignationsGiveTheStarsCodes) {
         std::vector<std::string> codes;
     };
     for (const Case& c : std::vector<Case>{
-             {"Betelgeuse", {"ALPORI"}},
-             {"betelgeuse", {"ALPORI"}},
-             {"ALPORI", {"ALPORI"}},
-             {"alpori", {"ALPORI"}},
-             {"Alpha Orionis", {"ALPORI"}},
-             {"alpha ori", {"ALPORI"}},
-             {"α Ori", {"ALPORI"}},
-             {"alp ori", {"ALPORI"}},
-             {"Alpha Canis Majoris", {"ALPCMA"}},
+             {"Betelgeuse", {"ALPORI", "58 ORI"}},
+             {"betelgeuse", {"ALPORI", "58 ORI"}},
+             {"ALPORI", {"ALPORI", "58 ORI"}},
+             {"alpori", {"ALPORI", "58 ORI"}},
+             {"Alpha Orionis", {"ALPORI", "58 ORI"}},
+             {"alpha ori", {"ALPORI", "58 ORI"}},
+             {"α Ori", {"ALPORI", "58 ORI"}},
+             {"alp ori", {"ALPORI", "58 ORI"}},
+             {"Alpha Canis Majoris", {"ALPCMA", "9  CMA"}},
              {"alpha2 cen", {"ALPCEN"}},
+             // The Bright Star Catalogue's abbreviations of the letters, and a star's other
+             // codes after the one asked for (its Flamsteed number, its Greek letter).
+             {"alf Ori", {"ALPORI", "58 ORI"}},
+             {"58 Ori", {"58 ORI", "ALPORI"}},
+             {"58 Orionis", {"58 ORI", "ALPORI"}},
+             {"tet Ori", {"THEORI", "43 ORI"}},
+             {"ksi UMa", {"XI UMA", "53 UMA"}},
              {"Mu Cephei", {"MU CEP"}},
              {"MU CEP", {"MU CEP"}},
              {"27 Tau", {"27 TAU"}},
              {"27 Tauri", {"27 TAU"}},
-             {"Polaris", {"ALPUMI"}},
+             {"Polaris", {"ALPUMI", "1  UMI"}},
              // The bundled names go first, then the program's own table: Canopus is Alpha
              // Carinae today and Alpha Argus to the program.
              {"Canopus", {"ALPCAR", "ALPARG"}},

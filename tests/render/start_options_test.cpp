@@ -179,6 +179,147 @@ TEST_F(BundledSky, BadValuesEndWithCode2AndOneLineNamingTheOption) {
     }
 }
 
+// The codes of the stars of magnitude 4 or brighter that the bundled figure of a
+// constellation joins ("___ORI" is "   ORI"): the plotted table keeps the first 400 stars of
+// the catalogue's order, the brightest.
+std::vector<std::string> FigureStars(const std::string& abbreviation) {
+    std::vector<std::string> codes;
+    for (const std::string& line :
+         Lines(ReadBytes(fs::path(STARCHART_SOURCE_DIR) / "data" / "constellation_figures.txt"))) {
+        std::istringstream words(line);
+        std::string kind, constellation;
+        words >> kind >> constellation;
+        if (kind != "line" || constellation != abbreviation) continue;
+        for (std::string code, magnitude, ra, dec; words >> code >> magnitude >> ra >> dec;) {
+            if (std::stod(magnitude) > 4) continue;
+            std::replace(code.begin(), code.end(), '_', ' ');
+            if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+        }
+    }
+    return codes;
+}
+
+// The codes the plotted table holds.
+std::vector<std::string> PlottedCodes(const fs::path& table) {
+    std::vector<std::string> codes;
+    for (const std::string& line : Lines(ReadBytes(table))) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+        if (fields.size() >= 5) codes.push_back(fields[4]);
+    }
+    return codes;
+}
+
+TEST_F(BundledSky, FindTurnsToEachKindOfTarget) {
+    struct Target {
+        const char* find;
+        const char* atCentre;  // what the crosshair at the centre names
+    };
+    const std::string when = "--place Paris --time '2027-01-15 21:00' ";
+    for (const Target& t : std::vector<Target>{
+             // A star by the Bright Star Catalogue's abbreviation of its Greek letter, and by a
+             // Flamsteed number the catalogue does not code it by (it codes ALPORI, ALPTAU).
+             {"'alf Ori'", "Betelgeuse (Alpha Orionis)"},
+             {"'58 Ori'", "Betelgeuse (Alpha Orionis)"},
+             {"'87 Tau'", "Aldebaran (Alpha Tauri)"},
+             {"'tet Ori'", "Theta Orionis"},
+             // Planets and the Moon, where --planets draws them, their symbols turned on.
+             {"Jupiter", "The selected object is Jupiter"},
+             {"saturn", "The selected object is Saturn"},
+             {"Moon", "The selected object is Moon"},
+         }) {
+        const Outcome run = Render(directory, when + "--find " + t.find + " --identify 159 99");
+        ASSERT_EQ(run.exitCode, 0) << t.find << ": " << run.err;
+        EXPECT_NE(run.out.find(t.atCentre), std::string::npos) << t.find << ": " << run.out;
+    }
+
+    // A constellation by name, abbreviation or genitive: the whole figure on the chart, zoomed
+    // in from the setup's 0.5 as far as it fits.
+    struct Constellation {
+        const char* find;
+        const char* abbreviation;
+        double fewest, most;  // the zoom's bounds
+    };
+    for (const Constellation& c : std::vector<Constellation>{{"Orion", "Ori", 0.3, 0.5},
+                                                             {"ori", "Ori", 0.3, 0.5},
+                                                             {"'Ursa Major'", "UMa", 0.15, 0.3},
+                                                             {"UMa", "UMa", 0.15, 0.3},
+                                                             {"'Ursae Majoris'", "UMa", 0.15, 0.3}}) {
+        const Outcome run = Render(directory, when + "--find " + c.find + " --print-setup --table plotted.tsv");
+        ASSERT_EQ(run.exitCode, 0) << c.find << ": " << run.err;
+        const std::vector<std::string> plotted = PlottedCodes(directory.path() / "plotted.tsv");
+        const std::vector<std::string> figure = FigureStars(c.abbreviation);
+        EXPECT_GE(figure.size(), 7u) << c.abbreviation;
+        for (const std::string& code : figure) {
+            EXPECT_NE(std::find(plotted.begin(), plotted.end(), code), plotted.end()) << c.find << ": " << code;
+        }
+        double zoom = 0;
+        for (const std::string& line : Lines(run.out)) {
+            if (line.starts_with("zoom\t")) zoom = std::stod(line.substr(5));
+        }
+        EXPECT_GT(zoom, c.fewest) << c.find;
+        EXPECT_LT(zoom, c.most) << c.find;
+    }
+    // A zoom given wins, and the centre stays.
+    const Outcome zoomed = Render(directory, when + "--find Orion --zoom 2 --print-setup");
+    ASSERT_EQ(zoomed.exitCode, 0) << zoomed.err;
+    EXPECT_EQ(Lines(zoomed.out).at(7), " 2.0");
+    EXPECT_EQ(Lines(zoomed.out).at(5), Lines(Render(directory, when + "--find Orion --print-setup").out).at(5));
+}
+
+TEST_F(BundledSky, ABodyBelowTheHorizonIsRefusedWithItsRising) {
+    const Outcome run = Render(directory, "--place Paris --time '2027-01-15 21:00' --find Sun --out sky.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.starts_with("starchart-render: --find 'Sun': Sun is ")) << run.err;
+    EXPECT_NE(run.err.find("below the horizon at 21:00 CET on 2027-01-15"), std::string::npos) << run.err;
+    // Sunrise in Paris in mid-January is at about 8:40.
+    EXPECT_NE(run.err.find("it rises at about 08:4"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(directory.path() / "sky.png"));
+
+    const Outcome misspelt = Render(directory, "--find Jupitr --out sky.png");
+    EXPECT_EQ(misspelt.exitCode, 2);
+    EXPECT_NE(misspelt.err.find("did you mean Jupiter?"), std::string::npos) << misspelt.err;
+}
+
+TEST_F(BundledSky, PlacesAsPeopleNameThem) {
+    struct Case {
+        const char* place;
+        const char* latitude;
+        const char* longitude;
+        const char* told;  // on standard error, or nothing
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Wien", "48.2", "343.6", "--place 'Wien': Vienna, Austria"},
+             {"'São Paulo'", "-24.", " 46.6", ""},
+             {"Munchen", "48.1", "348.4", "--place 'Munchen': Munich, Germany"},
+             {"'Paris, TX'", "33.7", " 95.6", ""},
+             {"Portland", "45.5", "122.7",
+              "other places of that name: --place 'Portland, Maine, United States', --place 'Portland, Texas, "
+              "United States'"},
+         }) {
+        const Outcome run = Render(directory, std::string("--place ") + c.place + " --print-setup");
+        ASSERT_EQ(run.exitCode, 0) << c.place << ": " << run.err;
+        const std::vector<std::string> printed = Lines(run.out);
+        EXPECT_EQ(printed.at(0), c.latitude) << c.place;
+        EXPECT_EQ(printed.at(1), c.longitude) << c.place;
+        if (*c.told == '\0') {
+            EXPECT_EQ(run.err, "") << c.place;
+        } else {
+            EXPECT_NE(run.err.find(c.told), std::string::npos) << c.place << ": " << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
+    }
+    const Outcome misspelt = Render(directory, "--place Lodnon --out sky.png");
+    EXPECT_EQ(misspelt.exitCode, 2);
+    EXPECT_NE(misspelt.err.find("did you mean London, United Kingdom"), std::string::npos) << misspelt.err;
+    const Outcome endless = Render(directory, "--place " + std::string(100000, 'a') + " --out sky.png");
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_NE(endless.err.find("no place has so long a name"), std::string::npos);
+    EXPECT_LT(endless.err.size(), 300u) << "the name is not repeated whole";
+}
+
 TEST_F(BundledSky, TheMachinesZoneReadsATimeWithoutPlace) {
     setenv("TZ", "America/Los_Angeles", 1);
     const Outcome run = Render(directory, "--time '2027-07-04 21:15' --print-setup");

@@ -212,6 +212,25 @@ class BundledTables(unittest.TestCase):
             self.assertIn(capital, names)
 
     @unittest.skipUnless(os.path.exists(STELLARIUM), "needs stellarium-data")
+    def test_the_designations_are_made_again_from_stellarium_data(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            output = os.path.join(scratch, "star-designations.tsv")
+            result = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make-star-designations"), output],
+                                    capture_output=True, text=True, timeout=120)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(output, encoding="utf-8") as made, open(os.path.join(ROOT, "data", "star-designations.tsv"),
+                                                             encoding="utf-8") as bundled:
+                self.assertEqual(made.read(), bundled.read())
+        rows = read_table(os.path.join(ROOT, "data", "star-designations.tsv"))
+        self.assertIn(["ALPORI", "58 ORI"], rows)
+        self.assertIn(["ALPUMI", "1  UMI"], rows, "a one-digit number padded as STARS.DAT pads it")
+        for row in rows:
+            self.assertGreater(len(row), 1, row)
+            for code in row:
+                self.assertEqual(len(code), 6, row)
+            self.assertFalse(row[0][0].isdigit() and any(not code[0].isdigit() for code in row), row)
+
+    @unittest.skipUnless(os.path.exists(STELLARIUM), "needs stellarium-data")
     def test_the_star_names_are_made_again_from_stellarium_data(self):
         with tempfile.TemporaryDirectory() as scratch:
             output = os.path.join(scratch, "star-names.tsv")

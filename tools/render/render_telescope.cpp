@@ -21,17 +21,14 @@ constexpr auto kLongestSlew = std::chrono::seconds(120);
 
 std::optional<GoToTarget> TargetOf(const StartSettings& start, const StarTable& stars, const ObserverValues& values,
                                    const SkyInstant& now) {
-    if (start.findDeepSky) return DeepSkyTarget(DeepSkyCatalogue()[*start.findDeepSky], now);
     if (!start.find) return std::nullopt;
+    if (start.find->deepSky) return DeepSkyTarget(DeepSkyCatalogue()[*start.find->deepSky], now);
     for (const std::string& code : start.find->codes) {
         for (std::int32_t index = 1; index <= stars.starCount(); ++index) {
             if (stars[index].code == code) return StarTarget(stars[index], start.find->asked, now);
         }
     }
-    for (int body = 0; body < kBodyCount; ++body) {
-        if (start.find->asked == BodyName(static_cast<Body>(body)))
-            return BodyTarget(static_cast<Body>(body), values, now);
-    }
+    if (start.find->body) return BodyTarget(*start.find->body, values, now);
     return std::nullopt;
 }
 
