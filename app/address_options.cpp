@@ -16,7 +16,10 @@ namespace {
 struct Parser {
     CLI::App app;
     StartOptions options;
-    Parser() { AddStartOptions(app, options); }
+    Parser() {
+        AddStartOptions(app, options);
+        AddLiveOption(app, options);  // the page is interactive: ?live
+    }
 };
 
 // The settings of these arguments, or why they cannot be used.

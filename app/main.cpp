@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     bool version = false;
     starchart::StartOptions options;
     starchart::AddStartOptions(app, options);
+    starchart::AddLiveOption(app, options);
     app.add_flag("--help,-h", help, "show this text")->disable_flag_override();
     app.add_flag("--version", version, "show the program's version")->disable_flag_override();
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);

@@ -20,6 +20,7 @@ int RunProgram(Backend& backend, const std::filesystem::path& directory, const S
     state->directory = directory;
     state->start = start;
     state->overlays.set() = start.overlays;
+    state->live = start.live;
     const std::unique_ptr<Companion> companion = makeCompanion ? makeCompanion(*state) : nullptr;
     machine.companion = companion.get();
     int exitCode = 0;

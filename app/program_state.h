@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,6 +32,10 @@ struct ProgramState {
     std::uint8_t menuSelection = 1;
     std::uint8_t mousePresent = 0;  // non-zero: the mouse is used
     FixedText<80> blankLine;        // wipes a menu row
+    // The live sky (--live): the chart follows the clock until the user goes to the menu,
+    // and shows the minute held here.
+    bool live = false;
+    std::chrono::system_clock::time_point liveMinute{};
 };
 
 // Start-up: the blank line, the text screen, the mouse decision, STARS.DAT and SETUP, then

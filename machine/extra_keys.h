@@ -51,6 +51,16 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::F11, {.shift = true}, KeyScreen::ChartView, "night vision on or off"},
     {PcKey::F11, {.shift = true}, KeyScreen::CrosshairMode, "night vision on or off"},
     {PcKey::F11, {.shift = true}, KeyScreen::NameScreen, "night vision on or off"},
+    // Looking around and stepping the clock (options/look_around.h). Ctrl+Up and
+    // Ctrl+Down give codes the basic keyboard read drops: the machine keeps them apart.
+    {PcKey::Left, {.ctrl = true}, KeyScreen::ChartView, "the view turned left"},
+    {PcKey::Right, {.ctrl = true}, KeyScreen::ChartView, "the view turned right"},
+    {PcKey::Up, {.ctrl = true}, KeyScreen::ChartView, "the view raised"},
+    {PcKey::Down, {.ctrl = true}, KeyScreen::ChartView, "the view lowered"},
+    {PcKey::PageUp, {.ctrl = true}, KeyScreen::ChartView, "zoomed in a step"},
+    {PcKey::PageDown, {.ctrl = true}, KeyScreen::ChartView, "zoomed out a step"},
+    {PcKey::End, {.ctrl = true}, KeyScreen::ChartView, "the clock an hour later"},
+    {PcKey::Home, {.ctrl = true}, KeyScreen::ChartView, "the clock an hour earlier"},
     // The telescope (--telescope, app/telescope_control.h): codes the basic keyboard read
     // drops, which the telescope takes before the program does on every screen.
     {PcKey::Insert, {.ctrl = true}, KeyScreen::CrosshairMode, "the telescope sent to what the cross names"},
@@ -66,10 +76,11 @@ inline constexpr ExtraKey kExtraKeys[] = {
 inline constexpr std::uint8_t kHighestBasicScanCode = 0x84;
 
 // The codes above 84h of the table's keys that the keyboard hands on to the machine instead
-// of dropping them: night vision's Shift+F11 and the telescope's Ctrl+Insert and Ctrl+Delete.
-// The program's own keyboard read still drops them. tests/app/extra_keys_test.cpp checks them
-// against the table.
-inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {kNightVisionScanCode, 0x92, 0x93};
+// of dropping them: night vision's Shift+F11, which the machine takes itself, the chart
+// view's Ctrl+Up and Ctrl+Down, which the machine keeps among its extras, and the telescope's
+// Ctrl+Insert and Ctrl+Delete. The program's own keyboard read still drops them.
+// tests/app/extra_keys_test.cpp checks them against the table.
+inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {kNightVisionScanCode, 0x8D, 0x91, 0x92, 0x93};
 
 constexpr bool IsExtraKeyAboveBasicRead(std::uint8_t scanCode) {
     for (const std::uint8_t code : kExtraCodesAboveBasicRead) {

@@ -17,6 +17,10 @@ bool ReachesProgram(const KeyEvent& key) {
     return key.character != 0 || (key.scanCode != 0 && key.scanCode <= kHighestBasicScanCode);
 }
 
+// The wheel's notches kept at most: a spin that outruns the chart is one large step, not a
+// backlog.
+constexpr int kMostWheelNotches = 64;
+
 }  // namespace
 
 void Machine::present() {
@@ -37,6 +41,10 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
     if (countsAsWait && emptyWaits_ >= kEmptyWaitsBeforeIdle &&
         std::chrono::steady_clock::now() - firstEmptyWait_ >= idleAfter) {
         timeout = std::max(timeout, kIdleWait);
+    }
+    if (alarm) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*alarm - clock());
+        timeout = std::clamp(left, std::chrono::milliseconds(0), timeout);
     }
 
     // A polling loop asks every few milliseconds; the screen need not be shown more often
@@ -68,9 +76,14 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
                     screenChanged_ = true;
                 } else if (ReachesProgram(e)) {
                     keyBuffer.push_back(e);
+                } else if (e.character == 0 && IsExtraKeyAboveBasicRead(e.scanCode) &&
+                           extraKeys.size() < kMostExtraKeys) {
+                    extraKeys.push_back(e.scanCode);
                 }
             } else if constexpr (std::is_same_v<E, MouseEvent>) {
                 mouse = e;
+            } else if constexpr (std::is_same_v<E, WheelEvent>) {
+                wheelNotches = std::clamp(wheelNotches + e.notches, -kMostWheelNotches, kMostWheelNotches);
             } else if constexpr (std::is_same_v<E, BreakEvent>) {
                 breakRequested = true;
             } else {

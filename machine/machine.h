@@ -87,9 +87,15 @@ struct MouseEvent {
     std::int16_t vertical = 0;
     friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
+// The mouse wheel turned, which the PC's mouse driver never reported: notches away from the
+// user are positive.
+struct WheelEvent {
+    int notches = 0;
+    friend bool operator==(const WheelEvent&, const WheelEvent&) = default;
+};
 struct BreakEvent {};  // Ctrl-Break (Ctrl+C on Linux)
 struct CloseEvent {};  // the user closed the window or hung up the terminal
-using InputEvent = std::variant<KeyEvent, MouseEvent, BreakEvent, CloseEvent>;
+using InputEvent = std::variant<KeyEvent, MouseEvent, WheelEvent, BreakEvent, CloseEvent>;
 
 // What shows the emulated machine to the user and feeds it input. Backends know nothing
 // of the program: they draw video memory and translate their own events to InputEvent.
@@ -113,6 +119,9 @@ public:
     // Called once as the program ends, after the last write to the screen. A backend may keep
     // a run-time error readable here before it closes.
     virtual void programEnded(const VideoMemory& /*video*/, int /*exitCode*/, bool /*runError*/) {}
+    // The time of day, for what follows the clock (a live sky); a test's backend may keep a
+    // clock of its own.
+    virtual std::chrono::system_clock::time_point clock() const { return std::chrono::system_clock::now(); }
     // Ends the current wait for input early, with nothing; safe to call from any thread.
     virtual void wake() {}
 };
@@ -145,6 +154,15 @@ public:
     std::array<std::uint8_t, 128> lineBuffer{};  // the line editor's buffer, keeps earlier lines
     MouseEvent mouse;                            // the latest mouse state
     bool breakRequested = false;                 // Ctrl-Break seen, acted on at the next key read or write
+    // The extras, which the program's own reads never see: the extended keys above 84h that
+    // the chart view takes (the basic keyboard read drops them), and the wheel's notches.
+    // Only the chart view reads them; it forgets what came before it was shown.
+    std::deque<std::uint8_t> extraKeys;
+    int wheelNotches = 0;
+    static constexpr std::size_t kMostExtraKeys = 64;
+    // A moment at which the program looks again without any input (the live sky's next
+    // minute): no wait lasts beyond it, the idle one neither.
+    std::optional<std::chrono::system_clock::time_point> alarm;
 
     Companion* companion = nullptr;  // none unless a start-up option asks for one
 
@@ -178,6 +196,25 @@ public:
 
     // Shows what changed now.
     void present();
+
+    // The backend's time of day (the system's without a backend).
+    std::chrono::system_clock::time_point clock() const {
+        return backend_ != nullptr ? backend_->clock() : std::chrono::system_clock::now();
+    }
+    // Whether the alarm is set and its moment has come.
+    bool alarmDue() const { return alarm && clock() >= *alarm; }
+
+    // How far a polling loop has gone towards waiting idle. A screen the program redraws
+    // by itself, at its alarm, changes nothing the user did: the loop takes up where it was.
+    struct Idleness {
+        int emptyWaits = 0;
+        std::chrono::steady_clock::time_point firstEmptyWait{};
+    };
+    Idleness idleness() const { return {emptyWaits_, firstEmptyWait_}; }
+    void resumeIdleness(const Idleness& idleness) {
+        emptyWaits_ = idleness.emptyWaits;
+        firstEmptyWait_ = idleness.firstEmptyWait;
+    }
 
 private:
     bool pump(std::chrono::milliseconds timeout, bool countsAsWait);

@@ -109,7 +109,9 @@ bool TypesCharacters(PcKey key);
 // What the program gets from a key press: a key in the form the PC keyboard read gives it
 // (an extended key as character 0 and its scan code), Ctrl-Break (Ctrl+Break and Ctrl+C), or
 // nothing where the PC has no code for the combination or the keyboard read the program
-// relies on drops it, and for the characters typed through the text input.
+// relies on drops it, and for the characters typed through the text input. Of the codes that
+// read drops, the extra keys (machine/extra_keys.h) come through: the machine keeps them
+// apart for the chart view.
 std::optional<InputEvent> PcKeyPress(PcKey key, PcModifiers modifiers);
 
 // The key that types this character on the US layout (a letter in either case, a digit, or

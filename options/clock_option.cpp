@@ -14,6 +14,25 @@ using std::chrono::seconds;
 
 std::string Padded(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
+// The date and time fields' texts of a local clock reading; nothing outside 1950 to 2049,
+// which the two-digit year cannot tell apart.
+std::optional<ClockTexts> ClockTextsOf(date::local_seconds clock) {
+    const date::local_days day = date::floor<date::days>(clock);
+    const date::year_month_day ymd{day};
+    const int year = static_cast<int>(ymd.year());
+    // The setup's two digits hold no other years (FAITHFUL.md, "Two-digit years").
+    if (year < kFirstSetupYear || year > kLastSetupYear) return std::nullopt;
+    const date::hh_mm_ss<seconds> time{clock - day};
+    const unsigned hour = static_cast<unsigned>(time.hours().count());
+    const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    ClockTexts texts;
+    texts.dateText = std::to_string(static_cast<unsigned>(ymd.month())) + '/' +
+                     std::to_string(static_cast<unsigned>(ymd.day())) + '/' + Padded(static_cast<unsigned>(year % 100));
+    texts.timeText = Padded(hour12) + ':' + Padded(static_cast<unsigned>(time.minutes().count())) +
+                     (hour < 12 ? " AM" : " PM");
+    return texts;
+}
+
 }  // namespace
 
 std::optional<TimeText> ReadTimeText(std::string_view text) {
@@ -95,21 +114,20 @@ std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading) {
         zone = FindTimeZone(0, false);
     }
     const date::local_seconds clock{reading.instant.time_since_epoch() + offset};
-    const date::local_days day = date::floor<date::days>(clock);
-    const date::year_month_day ymd{day};
-    const int year = static_cast<int>(ymd.year());
-    // The setup's two digits hold no other years (FAITHFUL.md, "Two-digit years").
-    if (year < kFirstSetupYear || year > kLastSetupYear) return std::nullopt;
-    const date::hh_mm_ss<seconds> time{clock - day};
-    const unsigned hour = static_cast<unsigned>(time.hours().count());
-    const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    ClockTexts texts;
-    texts.dateText = std::to_string(static_cast<unsigned>(ymd.month())) + '/' +
-                     std::to_string(static_cast<unsigned>(ymd.day())) + '/' + Padded(static_cast<unsigned>(year % 100));
-    texts.timeText = Padded(hour12) + ':' + Padded(static_cast<unsigned>(time.minutes().count())) +
-                     (hour < 12 ? " AM" : " PM");
-    texts.zoneText = zone->label;
+    std::optional<ClockTexts> texts = ClockTextsOf(clock);
+    if (!texts) return std::nullopt;
+    texts->zoneText = zone->label;
     return texts;
+}
+
+std::optional<ClockTexts> SetupClockMovedBy(const ObserverValues& values, std::chrono::hours hours) {
+    const date::local_seconds clock = date::local_days{date::year(FullYear(values.year)) / values.month / values.day} +
+                                      std::chrono::hours(values.hour) + std::chrono::minutes(values.minute);
+    return ClockTextsOf(clock + hours);
+}
+
+std::optional<ClockTexts> SetupClockAt(date::sys_seconds instant, int zoneHours) {
+    return ClockTextsOf(date::local_seconds{instant.time_since_epoch() - std::chrono::hours(zoneHours)});
 }
 
 }  // namespace starchart

@@ -7,6 +7,8 @@
 
 #include <date/tz.h>
 
+#include "setup/setup_fields.h"
+
 namespace starchart {
 
 // A moment and the local clock's offset from Greenwich at that moment.
@@ -45,5 +47,14 @@ struct ClockTexts {
 // any other offset becomes Greenwich time, "GMT". Nothing when the setup's year, read as
 // 1950 to 2049, cannot hold the date.
 std::optional<ClockTexts> SetupClockTexts(const ClockReading& reading);
+
+// The setup's date and clock time (its two-digit year read as 1950 to 2049) moved by hours,
+// as they would be typed; the zone stays, and zoneText is left empty. Nothing when the year
+// would leave 1950 to 2049.
+std::optional<ClockTexts> SetupClockMovedBy(const ObserverValues& values, std::chrono::hours hours);
+
+// The moment on the setup's own clock, zoneHours behind Greenwich, to the minute below it;
+// zoneText is left empty. Nothing outside the years 1950 to 2049.
+std::optional<ClockTexts> SetupClockAt(date::sys_seconds instant, int zoneHours);
 
 }  // namespace starchart

@@ -120,6 +120,18 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     }
 }
 
+void AddLiveOption(CLI::App& app, StartOptions& options) {
+    CLI::Option* live = app.add_flag("--live", options.live,
+                                     "the chart follows the system clock, drawn again at each new minute, until M\n"
+                                     "goes to the menu; the clock in the setup's zone\n"
+                                     "example: --live")
+                            ->disable_flag_override();
+    // A live chart shows now: a time of its own, or tonight's, would be dropped at once.
+    for (const char* name : {"--time", "--tonight"}) {
+        if (CLI::Option* other = app.get_option_no_throw(name)) live->excludes(other);
+    }
+}
+
 std::string OptionsHelp(const CLI::App& app) {
     constexpr std::size_t kDescriptionColumn = 22;
     std::string text;

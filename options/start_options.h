@@ -33,10 +33,12 @@ struct StartOptions {
     OverlaySet overlays;                   // --lines, --labels, --compass, --planets, --deep-sky, --grid
     bool night = false;                    // --night: the screen in reds only
     std::optional<std::string> telescope;  // an INDI server: "localhost", "mount.local:7625"
+    bool live = false;                     // the interactive programs only: the chart follows the clock
 
     // Whether any option sets a setup field.
     bool any() const {
-        return tonight || here || now || time || latitude || longitude || place || !look.empty() || zoom || find;
+        return tonight || here || now || live || time || latitude || longitude || place || !look.empty() || zoom ||
+               find;
     }
 };
 
@@ -44,6 +46,9 @@ struct StartOptions {
 // so a new option shows up in each of them, in --help too. Each description ends with an
 // example.
 void AddStartOptions(CLI::App& app, StartOptions& options);
+
+// Adds --live, which only the interactive programs take (after AddStartOptions).
+void AddLiveOption(CLI::App& app, StartOptions& options);
 
 // The option lines of --help for every option of app, in the order they were added.
 std::string OptionsHelp(const CLI::App& app);

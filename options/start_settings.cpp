@@ -263,7 +263,8 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
     }
     if (latitude) settings.latitudeText = TypedNumber(*latitude, CapacityOf(&SetupFields::latitudeText));
     if (east) settings.longitudeText = TypedNumber(WestwardLongitude(*east), CapacityOf(&SetupFields::longitudeText));
-    const bool timeGiven = options.now || options.time || options.tonight;
+    const bool timeGiven = options.now || options.live || options.time || options.tonight;
+    settings.live = options.live;
     // A place without a time: whether the Sun is up at SETUP's moment there is known once
     // SETUP is.
     if (!timeGiven && (latitude || east)) settings.sunToTell = true;
@@ -290,9 +291,10 @@ StartSettings ResolveStartOptions(const StartOptions& options) {
             reading = ReadingOf(*time, zone);
         }
         const auto outOfYears = [&] {
-            Refuse(std::string(options.time  ? "--time " + Quoted(*options.time)
-                               : options.now ? "--now"
-                                             : "--tonight") +
+            Refuse(std::string(options.time   ? "--time " + Quoted(*options.time)
+                               : options.now  ? "--now"
+                               : options.live ? "--live"
+                                              : "--tonight") +
                    ": the setup holds the years 1950 to 2049 only (--time '2027-03-14 21:30')");
         };
         // Before the Sun is asked about a moment the setup cannot hold anyway.

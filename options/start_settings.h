@@ -28,6 +28,7 @@ struct StartSettings : SetupFieldsOf<TypedText> {
     bool nightVision = false;                   // the screen starts in reds only; no field
     std::optional<TelescopeAddress> telescope;  // the INDI server whose mount is followed; no field
     bool plot = false;                          // the program opens on the chart
+    bool live = false;                          // the chart follows the clock, its fields set as --now sets them
     bool noMouse = false;                       // the program finds no mouse driver
     // The clock messages give their times in: the place's, or this machine's for a time
     // given without a place; nothing when only SETUP's own clock is known.

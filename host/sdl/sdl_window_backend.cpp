@@ -306,6 +306,12 @@ std::optional<InputEvent> SdlWindowBackend::handle(const SDL_Event& event) {
             if (mouse_ != before) return mouse_;
             return std::nullopt;
         }
+        case SDL_MOUSEWHEEL: {
+            // Whole notches only: a touchpad's fractions add up in SDL to a notch at a time.
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            if (notches == 0) return std::nullopt;
+            return WheelEvent{notches};
+        }
         default: return std::nullopt;
     }
 }

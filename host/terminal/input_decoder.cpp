@@ -150,7 +150,8 @@ TerminalInput InterpretControlSequence(const ControlSequence& sequence) {
         return CellSizeReply{sequence.parameter(1, 0), sequence.parameter(2, 0)};
     }
     if (sequence.final == '~') return KeyOfTildeSequence(sequence.parameter(0, 0), sequence.parameter(1, 1));
-    if (sequence.final == 'Z') return KeyEvent{0, 0x0F};  // Shift+Tab
+    if (sequence.final == '^') return KeyOfTildeSequence(sequence.parameter(0, 0), 5);  // rxvt's Ctrl form
+    if (sequence.final == 'Z') return KeyEvent{0, 0x0F};                                // Shift+Tab
     if (auto key = KeyOfFinalLetter(sequence.final, sequence.parameter(1, 1))) return *key;
     return IgnoredInput{};
 }
@@ -199,6 +200,10 @@ DecodedInput DecodeSingleShift(std::string_view bytes, bool moreMayFollow) {
     }
     if (auto key = KeyOfFinalLetter(bytes[i], modifier)) return {i + 1, *key};
     if (bytes[i] == 'M') return {i + 1, KeyEvent{0x0D, 0}};  // keypad Enter
+    if (bytes[i] >= 'a' && bytes[i] <= 'd') {                // rxvt's Ctrl with the cursor keys
+        constexpr PcKey kCursorKeys[] = {PcKey::Up, PcKey::Down, PcKey::Right, PcKey::Left};
+        return {i + 1, ExtendedKey(kCursorKeys[bytes[i] - 'a'], 5)};
+    }
     return {i + 1, IgnoredInput{}};
 }
 
@@ -271,6 +276,13 @@ DecodedInput DecodeUtf8(std::string_view bytes, bool moreMayFollow) {
 }
 
 }  // namespace
+
+std::optional<int> WheelNotches(const TerminalMouseReport& report) {
+    // Motion with the wheel (+32) and the sideways buttons 66 and 67 are no turn of it.
+    if (report.released || (report.code & ~(4 | 8 | 16)) < 64 || (report.code & ~(4 | 8 | 16)) > 65)
+        return std::nullopt;
+    return (report.code & 1) == 0 ? 1 : -1;
+}
 
 DecodedInput DecodeTerminalInput(std::string_view bytes, bool moreMayFollow) {
     const auto first = static_cast<unsigned char>(bytes[0]);

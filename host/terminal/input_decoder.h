@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -19,6 +20,10 @@ struct TerminalMouseReport {
     bool released = false;
     friend bool operator==(const TerminalMouseReport&, const TerminalMouseReport&) = default;
 };
+
+// The wheel's turn a mouse report gives (button code 64 up, away from the user, 65 down),
+// as notches; nothing for any other report.
+std::optional<int> WheelNotches(const TerminalMouseReport& report);
 
 // Answers to the questions the backend asks the terminal at start-up.
 struct DeviceAttributesReply {  // CSI ? Ps ; ... c

@@ -207,7 +207,11 @@ private:
     }
 
     void takeMouse(const TerminalMouseReport& report) {
-        if (!mouse_ || (report.code & 64)) return;  // the wheel means nothing here
+        if (!mouse_) return;
+        if (report.code & 64) {
+            if (const std::optional<int> notches = WheelNotches(report)) events_.push_back(WheelEvent{*notches});
+            return;
+        }
         const int button = report.code & 3;
         if (report.code & 32) {
             buttons_ = DosButton(button);  // a motion report names the button held, if any

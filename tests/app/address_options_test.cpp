@@ -81,5 +81,13 @@ TEST(AddressOptions, TheSettingsOfTheTakenOnesAreThere) {
     EXPECT_EQ(address.refused, std::vector<std::string>{"--nonsense: no such option"});
 }
 
+TEST(AddressOptions, LiveFollowsTheClockAndTakesNoTimeOfItsOwn) {
+    const AddressOptions address = ResolveAddressOptions("?live&time=2027-01-15+21:00");
+    EXPECT_TRUE(address.settings.live);
+    EXPECT_TRUE(address.settings.timeText.has_value()) << "the clock fields set to now, as --now sets them";
+    ASSERT_EQ(address.refused.size(), 1u);
+    EXPECT_EQ(address.refused[0].rfind("--time", 0), 0u) << address.refused[0];
+}
+
 }  // namespace
 }  // namespace starchart

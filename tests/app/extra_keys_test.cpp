@@ -7,6 +7,7 @@
 #include <tuple>
 #include <variant>
 
+#include "options/look_around.h"
 #include "overlays/overlay_set.h"
 
 namespace starchart {
@@ -104,6 +105,30 @@ TEST(ExtraKeys, TheOverlayKeysAreInTheTable) {
             EXPECT_EQ(tableCodes.count(static_cast<std::uint8_t>(code)), 1u) << "scan code " << code;
         }
     }
+}
+
+// Each look-around step has its key in the table, on the chart view, one key a step; and
+// the machine keeps their codes above 84h.
+TEST(ExtraKeys, TheLookAroundKeysAreInTheTable) {
+    std::set<std::uint8_t> chartViewCodes;
+    for (const ExtraKey& extra : kExtraKeys) {
+        if (extra.screen != KeyScreen::ChartView) continue;
+        if (const auto input = PcKeyPress(extra.key, extra.modifiers)) {
+            if (const auto* key = std::get_if<KeyEvent>(&*input)) chartViewCodes.insert(key->scanCode);
+        }
+    }
+    const std::set<std::uint8_t> kept(std::begin(kExtraCodesAboveBasicRead), std::end(kExtraCodesAboveBasicRead));
+    std::set<LookStep> steps;
+    for (int code = 1; code <= 0xFF; ++code) {
+        if (const auto step = LookStepOfScanCode(static_cast<std::uint8_t>(code))) {
+            EXPECT_EQ(chartViewCodes.count(static_cast<std::uint8_t>(code)), 1u) << "scan code " << code;
+            EXPECT_TRUE(steps.insert(*step).second) << "scan code " << code;
+            if (code > kHighestBasicScanCode) {
+                EXPECT_EQ(kept.count(static_cast<std::uint8_t>(code)), 1u) << code;
+            }
+        }
+    }
+    EXPECT_EQ(steps.size(), 8u);
 }
 
 }  // namespace

@@ -42,6 +42,15 @@ TEST(ReadKeystroke, NeverSeesTheExtendedKeysAboveEightyFourHex) {
     EXPECT_EQ(ReadKeystroke(rig->machine), 0x44);
 }
 
+TEST(ReadKeystroke, LeavesTheExtrasToTheChartView) {
+    // Ctrl+Up and Ctrl+Down (8Dh, 91h) and the wheel are kept apart, where no read of the
+    // program finds them; F11 (85h) is no extra and is dropped.
+    auto rig = MakeRig(Script().extended(0x8D).wheel(-2).extended(0x85).extended(0x91).key('k'));
+    EXPECT_EQ(ReadKeystroke(rig->machine), 'k');
+    EXPECT_EQ(rig->machine.extraKeys, (std::deque<std::uint8_t>{0x8D, 0x91}));
+    EXPECT_EQ(rig->machine.wheelNotches, -2);
+}
+
 TEST(IsKeyWaiting, ConsumesNothing) {
     auto rig = MakeRig(Script().idle().key('q'));
     EXPECT_FALSE(IsKeyWaiting(rig->machine));

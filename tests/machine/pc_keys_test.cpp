@@ -44,7 +44,8 @@ void ExpectPresses(std::initializer_list<Press> presses) {
 }
 
 // The codes of the PC BIOS keyboard tables; the keyboard read the program relies on drops
-// every code above 84h, so those combinations give nothing.
+// every code above 84h, so those combinations give nothing, but for the chart view's extra
+// keys (Ctrl+Up 8Dh, Ctrl+Down 91h), which the machine keeps apart.
 TEST(PcKeyPress, ExtendedKeysWithTheirShiftKeys) {
     ExpectPresses({
         {PcKey::F1, kNone, "00 3B"},
@@ -63,7 +64,7 @@ TEST(PcKeyPress, ExtendedKeysWithTheirShiftKeys) {
         {PcKey::Home, kShift, "00 47"},
         {PcKey::Home, kCtrl, "00 77"},
         {PcKey::Up, kNone, "00 48"},
-        {PcKey::Up, kCtrl, "none"},
+        {PcKey::Up, kCtrl, "00 8D"},
         {PcKey::Up, kAlt, "none"},
         {PcKey::PageUp, kNone, "00 49"},
         {PcKey::PageUp, kCtrl, "00 84"},
@@ -75,7 +76,7 @@ TEST(PcKeyPress, ExtendedKeysWithTheirShiftKeys) {
         {PcKey::End, kNone, "00 4F"},
         {PcKey::End, kCtrl, "00 75"},
         {PcKey::Down, kNone, "00 50"},
-        {PcKey::Down, kCtrl, "none"},
+        {PcKey::Down, kCtrl, "00 91"},
         {PcKey::PageDown, kNone, "00 51"},
         {PcKey::PageDown, kCtrl, "00 76"},
         {PcKey::Insert, kNone, "00 52"},

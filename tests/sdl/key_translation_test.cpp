@@ -45,9 +45,10 @@ const KeyCase kKeyCases[] = {
     {"CtrlPageDown", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LCTRL, KeyAction::Deliver, 0, 0x76},
     {"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, KeyAction::Deliver, 0, 0x77},
     {"CtrlPageUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_LCTRL, KeyAction::Deliver, 0, 0x84},
-    // Above 84h the keyboard read drops them.
-    {"CtrlUpIsDropped", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
-    {"CtrlDownIsDropped", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LCTRL, KeyAction::Ignore, 0, 0},
+    // Above 84h the keyboard read drops them, but for the extra keys, which go on to the
+    // machine (the chart view's, the telescope's).
+    {"CtrlUpIsAnExtra", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, KeyAction::Deliver, 0, 0x8D},
+    {"CtrlDownIsAnExtra", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LCTRL, KeyAction::Deliver, 0, 0x91},
     {"CtrlDeleteGoesToTheMachine", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LCTRL, KeyAction::Deliver, 0, 0x93},
     {"AltUpIsDropped", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, KeyAction::Ignore, 0, 0},
     // The keypad: arrows with Num Lock off, digits (text input) with it on.

@@ -32,6 +32,13 @@ Script& Script::functionKey(int number) {
 
 Script& Script::ctrlBreak() { return add(InputEvent{BreakEvent{}}); }
 
+Script& Script::wheel(int notches) { return add(InputEvent{WheelEvent{notches}}); }
+
+Script& Script::clockAt(std::chrono::system_clock::time_point time) {
+    steps_.emplace_back(std::in_place_type<ClockAt>, ClockAt{time});
+    return *this;
+}
+
 Script& Script::mouseTo(std::int16_t horizontal, std::int16_t vertical) {
     mouse_.horizontal = horizontal;
     mouse_.vertical = vertical;
@@ -79,8 +86,13 @@ void HeadlessBackend::takeCaptures(const VideoMemory& video) {
     }
 }
 
-std::optional<InputEvent> HeadlessBackend::waitForInput(std::chrono::milliseconds /*timeout*/) {
+std::chrono::system_clock::time_point HeadlessBackend::clock() const {
+    return clock_ ? *clock_ : std::chrono::system_clock::now();
+}
+
+std::optional<InputEvent> HeadlessBackend::waitForInput(std::chrono::milliseconds timeout) {
     ++waits_;
+    timeouts_.push_back(timeout);
     takeCaptures(shown_);
     const auto& steps = script_.steps();
     if (next_ == steps.size()) {
@@ -89,6 +101,7 @@ std::optional<InputEvent> HeadlessBackend::waitForInput(std::chrono::millisecond
     }
     const Script::Step& step = steps[next_++];
     if (const auto* event = std::get_if<InputEvent>(&step)) return *event;
+    if (const auto* at = std::get_if<Script::ClockAt>(&step)) clock_ = at->time;
     return std::nullopt;  // an idle wait
 }
 

@@ -26,7 +26,11 @@ public:
         std::string name;
     };
     struct Idle {};  // one wait that brings nothing, as when the user does nothing for a while
-    using Step = std::variant<InputEvent, Capture, Idle>;
+    // One wait that brings nothing, at whose end the backend's clock shows this time.
+    struct ClockAt {
+        std::chrono::system_clock::time_point time;
+    };
+    using Step = std::variant<InputEvent, Capture, Idle, ClockAt>;
 
     // Keys in DOS form.
     Script& type(std::string_view text);      // every character as a key of its own
@@ -44,6 +48,7 @@ public:
     Script& del() { return extended(0x53); }
     Script& functionKey(int number);  // F1 .. F10
     Script& ctrlBreak();
+    Script& wheel(int notches);  // away from the user positive
 
     // The mouse, in driver units (4 per pixel column, 1 per pixel row). Each step sends the
     // whole mouse state; moves keep the buttons and button changes keep the position.
@@ -55,6 +60,9 @@ public:
     Script& click() { return press().release(); }
 
     Script& idle(int waits = 1);
+    // A wait that brings nothing, during which the backend's clock comes to time. Until the
+    // first one the backend has the system's clock.
+    Script& clockAt(std::chrono::system_clock::time_point time);
     // Keeps a copy of the screen as last shown, under name, at the next wait for input (or
     // at the program's end).
     Script& capture(std::string name);
@@ -82,6 +90,7 @@ public:
     void present(const VideoMemory& video) override;
     std::optional<InputEvent> waitForInput(std::chrono::milliseconds timeout) override;
     bool hasPointer() const override { return pointer_; }
+    std::chrono::system_clock::time_point clock() const override;
     std::chrono::milliseconds minimumFrameInterval() const override { return std::chrono::milliseconds(0); }
     void programEnded(const VideoMemory& video, int exitCode, bool runError) override;
     void announce(std::string_view line) override { announced_.emplace_back(line); }
@@ -92,6 +101,8 @@ public:
     const VideoMemory& screen() const { return shown_; }
     int presentCount() const { return presents_; }
     int waitCount() const { return waits_; }
+    // How long each wait was allowed to last, in order.
+    const std::vector<std::chrono::milliseconds>& waitTimeouts() const { return timeouts_; }
 
     // A screen kept by a capture step; throws std::out_of_range naming it when there is none.
     const VideoMemory& capture(std::string_view name) const;
@@ -116,6 +127,8 @@ private:
     std::map<std::string, VideoMemory, std::less<>> captures_;
     int presents_ = 0;
     int waits_ = 0;
+    std::vector<std::chrono::milliseconds> timeouts_;
+    std::optional<std::chrono::system_clock::time_point> clock_;
     std::vector<std::string> announced_;
     bool ranOut_ = false;
     std::optional<int> exitCode_;

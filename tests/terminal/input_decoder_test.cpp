@@ -98,7 +98,14 @@ std::vector<DecoderCase> Cases() {
         {"ctrl+end", esc + "[1;5F", true, kAll, DescribeInput(Extended(0x75))},
         {"ctrl+page up", esc + "[5;5~", true, kAll, DescribeInput(Extended(0x84))},
         {"ctrl+page down", esc + "[6;5~", true, kAll, DescribeInput(Extended(0x76))},
-        {"ctrl+up is never delivered", esc + "[1;5A", true, kAll, DescribeInput(IgnoredInput{})},
+        // Above 84h: dropped by the keyboard read, but the chart view's extra keys come through.
+        {"ctrl+up, an extra", esc + "[1;5A", true, kAll, DescribeInput(Extended(0x8D))},
+        {"ctrl+down, an extra", esc + "[1;5B", true, kAll, DescribeInput(Extended(0x91))},
+        // rxvt's own forms of the Ctrl keys.
+        {"ctrl+up, rxvt", esc + "Oa", true, kAll, DescribeInput(Extended(0x8D))},
+        {"ctrl+left, rxvt", esc + "Od", true, kAll, DescribeInput(Extended(0x73))},
+        {"ctrl+page up, rxvt", esc + "[5^", true, kAll, DescribeInput(Extended(0x84))},
+        {"ctrl+end, rxvt", esc + "[8^", true, kAll, DescribeInput(Extended(0x75))},
         {"ctrl+delete goes on to the machine", esc + "[3;5~", true, kAll, DescribeInput(Extended(0x93))},
         {"alt+left is never delivered", esc + "[1;3D", true, kAll, DescribeInput(IgnoredInput{})},
         {"shift+f1", esc + "[1;2P", true, kAll, DescribeInput(Extended(0x54))},
@@ -155,6 +162,22 @@ TEST(InputDecoder, TranslatesTheTerminalsBytesToPcKeys) {
 }
 
 // A paste or a fast typist delivers many inputs at once; decoding must walk them all.
+TEST(InputDecoder, TellsTheWheelsTurnFromAMouseReport) {
+    const struct {
+        const char* name;
+        TerminalMouseReport report;
+        std::optional<int> notches;
+    } cases[] = {
+        {"up, away from the user", {64, 10, 5, false}, 1},
+        {"down", {65, 10, 5, false}, -1},
+        {"down with Ctrl", {65 + 16, 10, 5, false}, -1},
+        {"sideways", {66, 10, 5, false}, std::nullopt},
+        {"the left button", {0, 10, 5, false}, std::nullopt},
+        {"moving with the wheel's bit", {64 + 32, 10, 5, false}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WheelNotches(c.report), c.notches) << c.name;
+}
+
 TEST(InputDecoder, WalksThroughSeveralInputsInOneRead) {
     const std::string bytes = "l\x1B[A\x1B[<35;3;4M\xC3\xA9\x1B[24~\r";
     std::vector<std::string> seen;

@@ -31,7 +31,9 @@ const KeyCase kKeyCases[] = {
     {"Down", "ArrowDown", "ArrowDown", None, Deliver(0, 0x50)},
     {"ShiftRightKeepsItsCode", "ArrowRight", "ArrowRight", Shift, Deliver(0, 0x4D)},
     {"CtrlLeft", "ArrowLeft", "ArrowLeft", Ctrl, Deliver(0, 0x73)},
-    {"CtrlUpIsDroppedByTheKeyboardRead", "ArrowUp", "ArrowUp", Ctrl, kIgnore},
+    // Above 84h, dropped by the keyboard read but kept for the chart view as an extra key.
+    {"CtrlUpGoesToTheExtras", "ArrowUp", "ArrowUp", Ctrl, Deliver(0, 0x8D)},
+    {"AltUpIsDroppedByTheKeyboardRead", "ArrowUp", "ArrowUp", Alt, kIgnore},
     {"F1", "F1", "F1", None, Deliver(0, 0x3B)},
     {"F5DoesNotReload", "F5", "F5", None, Deliver(0, 0x3F)},
     {"ShiftF10", "F10", "F10", Shift, Deliver(0, 0x5D)},
