@@ -126,8 +126,11 @@ private:
         }
         INDI::PropertyNumber coordinates = device.getProperty(kCoordinatesOfDate);
         if (!coordinates.isValid()) return;
-        coordinates.findWidgetByName("RA")->setValue(target.rightAscensionHours);
-        coordinates.findWidgetByName("DEC")->setValue(target.declinationDegrees);
+        auto* ra = coordinates.findWidgetByName("RA");
+        auto* dec = coordinates.findWidgetByName("DEC");
+        if (ra == nullptr || dec == nullptr) return;
+        ra->setValue(target.rightAscensionHours);
+        dec->setValue(target.declinationDegrees);
         sendNewNumber(coordinates);
     }
 
@@ -201,7 +204,7 @@ private:
         const auto* ra = coordinates.findWidgetByName("RA");
         const auto* dec = coordinates.findWidgetByName("DEC");
         if (ra == nullptr || dec == nullptr) return;
-        bool refine = false;
+        std::optional<PlaceOfDate> refine;
         {
             std::lock_guard lock(mutex_);
             // The first device that offers the coordinates is the one followed.
@@ -212,14 +215,16 @@ private:
                 // A go-to has ended when the state goes from busy to ok; an alert is a failure.
                 if (property.getState() == IPS_BUSY) {
                     sawBusy_ = true;
-                } else if (property.getState() == IPS_OK && sawBusy_) {
+                } else if (property.getState() == IPS_OK) {
+                    const bool there = ArcminutesApart(*pointing_, target_) <= kCloseEnough;
                     // Some mounts aim at where the target stood when the slew began and end
                     // as far off as the sky turned meanwhile: they are sent again from nearby.
-                    if (ArcminutesApart(*pointing_, target_) > kCloseEnough && refinements_ < kMostRefinements) {
+                    // A mount that was there already may never say it is busy.
+                    if (sawBusy_ && !there && refinements_ < kMostRefinements) {
                         ++refinements_;
                         sawBusy_ = false;
-                        refine = true;
-                    } else {
+                        refine = target_;
+                    } else if (sawBusy_ || there) {
                         slew_ = SlewState::Arrived;
                     }
                 } else if (property.getState() == IPS_ALERT) {
@@ -227,7 +232,7 @@ private:
                 }
             }
         }
-        if (refine) send(target_, false);
+        if (refine) send(*refine, false);
         wakeUp();
     }
 

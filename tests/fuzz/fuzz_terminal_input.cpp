@@ -2,8 +2,9 @@
 // junk), cut into pieces at points the input chooses, decoded as the terminal backend
 // decodes them as they arrive. Whatever comes, the decoder never throws or reads beyond the
 // bytes, always makes progress once no more bytes will come, gives the same inputs however
-// the bytes were cut, delivers only keys the PC keyboard read passes, and leaves the
-// abilities it is told within what a terminal can have.
+// the bytes were cut, delivers only keys the PC keyboard read passes (and the extra keys the
+// machine keeps apart from it), and leaves the abilities it is told within what a terminal
+// can have.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "host/terminal/input_decoder.h"
 #include "host/terminal/screen_layout.h"
 #include "host/terminal/terminal_abilities.h"
+#include "machine/extra_keys.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/terminal/terminal_test_support.h"
 
@@ -35,7 +37,8 @@ void DecodeArrived(std::string& unread, bool end, std::vector<std::string>& seen
             return;
         }
         if (const auto* key = std::get_if<KeyEvent>(&decoded.input)) {
-            FUZZ_CHECK(key->character != 0 || (key->scanCode != 0 && key->scanCode <= 0x84),
+            FUZZ_CHECK(key->character != 0 || (key->scanCode != 0 && (key->scanCode <= kHighestBasicScanCode ||
+                                                                      IsExtraKeyAboveBasicRead(key->scanCode))),
                        DescribeInput(decoded.input) + " from " + QuotedBytes(unread.substr(0, decoded.length)));
         }
         answers.take(decoded.input);

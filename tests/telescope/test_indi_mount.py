@@ -160,6 +160,32 @@ class MountTest(unittest.TestCase):
         print(f"M31: the mount is {error:.3f}' from its apparent place", file=sys.stderr)
         self.assertLess(error, 1.0)
 
+    def test_a_goto_to_a_planet_leaves_the_mount_on_its_place_for_the_observer(self):
+        from astropy.coordinates import get_body
+        now = Time.now()
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            for latitude, longitude in ((60, 25), (20, -155), (-30, 115), (0, -65)):
+                here = EarthLocation(lat=latitude * u.deg, lon=longitude * u.deg)
+                up = [(get_body(name.lower(), now, here).transform_to(AltAz(obstime=now, location=here)).alt.deg, name)
+                      for name in ("Jupiter", "Saturn", "Mars", "Venus")]
+                altitude_now, planet = max(up)
+                if altitude_now > 10:
+                    break
+            else:
+                self.skipTest("no planet is up at any of the places")
+        run = self.render("--find", planet, "--goto", "--now", "--lat", str(latitude), "--lon", str(longitude),
+                          "--out", os.path.join(self.scratch, "c.png"))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn(f"{DEVICE} points at {planet}: RA ", run.stdout)
+        ra, dec = self.mount()
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            expected = get_body(planet.lower(), Time.now(), here).transform_to(TETE(obstime=Time.now(), location=here))
+        error = self.separation_arcmin(ra, dec, expected)
+        print(f"{planet}: the mount is {error:.3f}' from its place for the observer", file=sys.stderr)
+        self.assertLess(error, 1.0)
+
     def test_a_chart_without_goto_shows_where_the_mount_points(self):
         picture = os.path.join(self.scratch, "chart.png")
         run = self.render("--now", *NORTH, "--look", "0", "90", "--zoom", "0.1", "--scale", "1", "--out", picture)

@@ -646,6 +646,20 @@ class AddressTest(PageTest):
         self.assertIn('time = 09:00 PM', text)
         self.assertIn('time zone = GMT', text)
 
+    def test_accented_names_are_found_as_natively(self):
+        # The page folds accents through the program's own table, as every build does.
+        for query, fields in [('?place=S%C3%A3o%20Paulo', ['latitude = -24.', 'longitude =  46.6']),
+                              ('?place=Sao+Paulo', ['latitude = -24.', 'longitude =  46.6']),
+                              ('?place=M%C3%BCnchen', ['latitude = 48.1', 'longitude = 348.4']),
+                              ('?place=Paris&time=2027-01-15+21:00&find=B%C3%A9telgeuse',
+                               ['azimuth = 136.7', 'altitude = 40.7'])]:
+            with self.subTest(query=query):
+                self.page.open(query)
+                text = self.page.screen_text()
+                for field in fields:
+                    self.assertIn(field, text)
+                self.assertNotIn('Not used', self.page.element('status').text)
+
     def test_now_is_the_browsers_clock(self):
         self.page.open('?now')
         today = datetime.datetime.now(zoneinfo.ZoneInfo(self.zone))
