@@ -21,7 +21,7 @@ namespace starchart {
 // What the page hands the program's side, one at a time. The page (starchart-page.js)
 // fills it in where kPageEventLayout says.
 struct PageEvent {
-    enum Kind : std::int32_t { None = 0, Key = 1, Pointer = 2, Break = 3, Close = 4, SavePicture = 5 };
+    enum Kind : std::int32_t { None = 0, Key = 1, Pointer = 2, Break = 3, Close = 4, SavePicture = 5, Wheel = 6 };
     std::int32_t kind = None;
     std::int32_t modifiers = 0;          // Key: bit 0 Shift, 1 Ctrl, 2 Alt, 3 AltGr, 4 Num Lock
     std::int32_t buttons = 0;            // Pointer: bit 0 left, 1 right, 2 middle
@@ -195,6 +195,7 @@ std::optional<InputEvent> WebBackend::take(const PageEvent& event) {
                                                                     PixelRect{0, 0, event.width, event.height});
             return MouseEvent{static_cast<std::uint8_t>(event.buttons & 7), position.horizontal, position.vertical};
         }
+        case PageEvent::Wheel: return WheelEvent{event.x};  // notches: the wheel's, or a pinch's steps
         case PageEvent::Break: return BreakEvent{};
         case PageEvent::Close: return CloseEvent{};
         case PageEvent::SavePicture: savePicture(); return std::nullopt;

@@ -120,7 +120,9 @@ class Browser:
             var box = function (e) { var r = e.getBoundingClientRect();
                                      return {left: r.left, top: r.top, width: r.width, height: r.height}; };
             var view = window.visualViewport;
-            var keys = Array.from(document.querySelectorAll('#keys button'), function (key) {
+            var shown = Array.from(document.querySelectorAll('#keys button')).filter(function (key) {
+                return !key.closest('[hidden]'); });
+            var keys = shown.map(function (key) {
                 var b = box(key);
                 var hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
                 return Object.assign(b, {code: key.dataset.code, hit: hit === key || key.contains(hit)});

@@ -364,6 +364,99 @@ class OverlayTest(PageTest):
                 self.page.wait_for_chart()
 
 
+class LookAroundTest(PageTest):
+    """Each way of looking around from the chart leaves a chart that is starchart-render's
+    chart of the fields the menu then shows; and the page never goes anywhere on the keys."""
+    window = '800,900'
+
+    def menu_fields(self):
+        rows = self.page.screen_text().split('\n')[3:11]
+        return [row.split(' = ', 1)[1] for row in rows]
+
+    def chart_of_the_menus_fields(self):
+        directory = tempfile.mkdtemp(dir=self.scratch)
+        shutil.copy(os.path.join(DATA, 'STARS.DAT'), os.path.join(directory, 'STARS.DAT'))
+        with open(os.path.join(directory, 'SETUP'), 'w', newline='') as setup:
+            setup.write(''.join(field + '\r\n' for field in self.menu_fields()))
+        return browser.render_chart(directory)
+
+    def canvas_box(self):
+        return self.page.js("var r = document.getElementById('screen').getBoundingClientRect();"
+                            "return [r.left, r.top, r.width, r.height]")
+
+    def wheel(self, delta_y):
+        left, top, width, height = self.canvas_box()
+        self.page.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': 'mouseWheel', 'x': left + width / 2, 'y': top + height / 2, 'deltaX': 0, 'deltaY': delta_y})
+        self.page.settle()
+
+    def two_fingers(self, start, end):
+        """Two fingers from one pair of places on the canvas (fractions of its size) to another."""
+        left, top, width, height = self.canvas_box()
+        place = lambda pair: [{'x': left + x * width, 'y': top + y * height, 'id': i}  # noqa: E731
+                              for i, (x, y) in enumerate(pair)]
+        send = lambda kind, points: self.page.driver.execute_cdp_cmd(  # noqa: E731
+            'Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+        send('touchStart', place(start))
+        for step in range(1, 9):
+            pair = [(a[0] + (b[0] - a[0]) * step / 8, a[1] + (b[1] - a[1]) * step / 8) for a, b in zip(start, end)]
+            send('touchMove', place(pair))
+        send('touchEnd', [])
+        self.page.settle()
+
+    def test_keys_key_bar_wheel_and_fingers_each_give_the_renderers_chart_of_the_fields(self):
+        self.page.open()
+        self.page.js("window.kept = []; window.addEventListener('keydown', function (e) {"
+                     " window.kept.push([e.key, e.defaultPrevented]); });"
+                     "window.marker = 'still here';")
+        self.plot()
+        first = self.page.canvas_pixels()
+        bar = self.page.element('keys')
+        look_key = lambda label: [b for b in bar.find_elements(browser.By.CSS_SELECTOR, '[data-group=look] button')  # noqa: E731
+                                  if b.text == label][0]
+        ways = [
+            ('Ctrl+Right', lambda: self.page.chord(Keys.CONTROL, Keys.ARROW_RIGHT), 5),
+            ('Ctrl+Up', lambda: self.page.chord(Keys.CONTROL, Keys.ARROW_UP), 6),
+            ('Ctrl+PgUp', lambda: self.page.chord(Keys.CONTROL, Keys.PAGE_UP), 7),
+            ('Ctrl+PgDn', lambda: self.page.chord(Keys.CONTROL, Keys.PAGE_DOWN), 7),
+            ('Ctrl+End', lambda: self.page.chord(Keys.CONTROL, Keys.END), 3),
+            ('Ctrl+Home', lambda: self.page.chord(Keys.CONTROL, Keys.HOME), 3),
+            ('the wheel away', lambda: self.wheel(-100), 7),
+            ('a pinch apart', lambda: self.two_fingers([(0.4, 0.5), (0.6, 0.5)], [(0.3, 0.5), (0.7, 0.5)]), 7),
+            ('two fingers dragged left',
+             lambda: self.two_fingers([(0.6, 0.4), (0.6, 0.6)], [(0.2, 0.4), (0.2, 0.6)]), 5),
+            # The touch showed the key bar.
+            ('the key bar\'s left', lambda: look_key('\u25C0').click(), 5),
+            ('the key bar\'s +1 h', lambda: look_key('+1 h').click(), 3),
+        ]
+        with open(os.path.join(DATA, 'SETUP'), newline='') as setup:
+            before = setup.read().split('\r\n')[:8]
+        for what, do, field in ways:
+            with self.subTest(way=what):
+                do()
+                self.page.wait_for_chart()
+                chart = self.page.canvas_pixels()
+                self.page.keys('m')
+                self.page.wait_for_text('MENU')
+                fields = self.menu_fields()
+                changed = [i for i in range(8) if fields[i] != before[i]]
+                self.assertEqual(changed, [field], (before, fields))
+                before = fields
+                rendered = self.page.decode_png(self.chart_of_the_menus_fields())
+                self.assertIsNone(differing_pixels(chart, rendered), what)
+                self.page.keys(Keys.ENTER)  # plot stars again, from the same fields
+                self.page.wait_for_chart()
+                self.assertIsNone(differing_pixels(self.page.canvas_pixels(), rendered))
+        self.assertIsNotNone(differing_pixels(self.page.canvas_pixels(), first))
+        # No key went to the browser: no tab switched, nothing scrolled, the page still here.
+        # (Ctrl alone is nothing to the page or the browser, and is let be.)
+        kept = [key for key in self.page.js('return window.kept') if key[0] != 'Control']
+        self.assertTrue(kept and all(prevented for _, prevented in kept), kept)
+        self.assertEqual(self.page.js('return window.marker'), 'still here')
+        self.assertEqual(self.page.js('return scrollY'), 0)
+        self.assertEqual(len(self.page.driver.window_handles), 1)
+
+
 class MouseTest(PageTest):
     def test_a_click_names_the_star_under_the_crosshairs(self):
         self.page.open()

@@ -24,7 +24,7 @@ var StarchartPage = (function () {
   var restartAsked = false;
   var startAgain = null;      // resolves the wait after the program ended
 
-  var Kind = { None: 0, Key: 1, Pointer: 2, Break: 3, Close: 4, SavePicture: 5 };
+  var Kind = { None: 0, Key: 1, Pointer: 2, Break: 3, Close: 4, SavePicture: 5, Wheel: 6 };
 
   function push(event) {
     var last = queue[queue.length - 1];
@@ -79,6 +79,12 @@ var StarchartPage = (function () {
   var firstPictureAt = null;
 
   function showPicture(rgba, width, height) {
+    // The chart is the 320x200 page; the look-around keys go with it.
+    var look = keyBar.querySelector('[data-group=look]');
+    if (look && look.hidden !== (width !== 320)) {
+      look.hidden = width !== 320;
+      if (!keyBar.hidden) fit();
+    }
     if (width !== shownWidth || height !== shownHeight) {
       canvas.width = shownWidth = width;
       canvas.height = shownHeight = height;
@@ -220,6 +226,18 @@ var StarchartPage = (function () {
       { code: 'F10', label: 'F10 deep sky', name: 'F10, deep-sky objects' },
       { code: 'KeyG', key: 'g', modifiers: 4, label: 'Alt+G grid', name: 'Alt+G, coordinate grid' },
     ] },
+    // Looking around from the chart, as Ctrl with the arrows, PgUp, PgDn, End and Home do
+    // (the browser keeps Ctrl+PgUp and Ctrl+PgDn for its tabs); shown with the chart.
+    { name: 'look', keys: [
+      { code: 'ArrowLeft', modifiers: 2, label: '\u25C0', name: 'Ctrl+Left, turn left' },
+      { code: 'ArrowRight', modifiers: 2, label: '\u25B6', name: 'Ctrl+Right, turn right' },
+      { code: 'ArrowUp', modifiers: 2, label: '\u25B2', name: 'Ctrl+Up, look higher' },
+      { code: 'ArrowDown', modifiers: 2, label: '\u25BC', name: 'Ctrl+Down, look lower' },
+      { code: 'PageUp', modifiers: 2, label: '+', name: 'Ctrl+PgUp, zoom in' },
+      { code: 'PageDown', modifiers: 2, label: '\u2212', name: 'Ctrl+PgDn, zoom out' },
+      { code: 'End', modifiers: 2, label: '+1 h', name: 'Ctrl+End, an hour later' },
+      { code: 'Home', modifiers: 2, label: '\u22121 h', name: 'Ctrl+Home, an hour earlier' },
+    ] },
     // The page's own: full screen in and out where a touch screen has no F11.
     { name: 'page', keys: [
       { id: 'key-full-screen', action: function () { toggleFullScreen(); }, label: 'Full', name: 'Full screen' },
@@ -320,6 +338,44 @@ var StarchartPage = (function () {
 
   var buttonBits = [1, 4, 2];  // DOM button 0 left, 1 middle, 2 right
 
+  // Two fingers on the chart look around: pinching zooms a step for each quarter the
+  // fingers' distance grows or shrinks, and dragging turns or raises the view a step for
+  // each quarter of the screen's width or height moved, the sky following the fingers.
+  var fingers = {};   // the fingers down, by pointer id: where they are
+  var gesture = null; // two fingers: where they began, as the last step left them
+  var pinchStep = 1.25;
+
+  function fingerCount() { return Object.keys(fingers).length; }
+
+  function twoFingers() {
+    var points = Object.keys(fingers).slice(0, 2).map(function (id) { return fingers[id]; });
+    return { x: (points[0].x + points[1].x) / 2, y: (points[0].y + points[1].y) / 2,
+             distance: Math.max(1, Math.hypot(points[0].x - points[1].x, points[0].y - points[1].y)) };
+  }
+
+  function lookKey(code, times) {
+    for (var i = 0; i < times; ++i) push({ kind: Kind.Key, code: code, key: '', modifiers: 2 });
+  }
+
+  function followGesture() {
+    var now = twoFingers();
+    var area = canvas.getBoundingClientRect();
+    var zoom = Math.log(now.distance / gesture.distance) / Math.log(pinchStep);
+    var notches = zoom > 0 ? Math.floor(zoom) : Math.ceil(zoom);
+    if (notches !== 0) {
+      push({ kind: Kind.Wheel, x: notches });
+      gesture.distance *= Math.pow(pinchStep, notches);
+    }
+    var across = (now.x - gesture.x) / (area.width / 4), down = (now.y - gesture.y) / (area.height / 4);
+    var turns = across > 0 ? Math.floor(across) : Math.ceil(across);
+    var raises = down > 0 ? Math.floor(down) : Math.ceil(down);
+    // The sky moves with the fingers: dragging it right turns the view left.
+    lookKey(turns > 0 ? 'ArrowLeft' : 'ArrowRight', Math.abs(turns));
+    lookKey(raises > 0 ? 'ArrowUp' : 'ArrowDown', Math.abs(raises));
+    gesture.x += turns * area.width / 4;
+    gesture.y += raises * area.height / 4;
+  }
+
   function onPointerDown(event) {
     event.preventDefault();
     canvas.setPointerCapture(event.pointerId);
@@ -328,6 +384,14 @@ var StarchartPage = (function () {
       push(pointer(event, buttons));
     } else {
       showKeyBar();
+      fingers[event.pointerId] = { x: event.clientX, y: event.clientY };
+      if (fingerCount() === 2) {
+        // A second finger: no tap and no crosshairs, but a gesture.
+        touch = null;
+        gesture = twoFingers();
+        return;
+      }
+      if (fingerCount() > 2) return;
       touch = { x: event.clientX, y: event.clientY, at: performance.now(), id: event.pointerId };
       push(pointer(event, 0));
     }
@@ -336,15 +400,41 @@ var StarchartPage = (function () {
   function onPointerMove(event) {
     if (event.pointerType === 'mouse') {
       push(pointer(event, buttons));
+      return;
+    }
+    if (fingers[event.pointerId]) fingers[event.pointerId] = { x: event.clientX, y: event.clientY };
+    if (gesture && fingerCount() >= 2) {
+      followGesture();
     } else if (touch && touch.id === event.pointerId) {
       push(pointer(event, 0));
     }
+  }
+
+  function liftFinger(event) {
+    delete fingers[event.pointerId];
+    if (fingerCount() < 2) gesture = null;
+  }
+
+  // The wheel, which a mouse driver of the PC never reported, zooms the chart a step a notch
+  // (a touchpad's small turns add up to notches); the page itself never scrolls for it.
+  var wheelTurned = 0;
+
+  function onWheel(event) {
+    event.preventDefault();
+    if (!running) return;
+    var lines = event.deltaMode === 1 ? event.deltaY * 33 : event.deltaMode === 2 ? event.deltaY * 100 : event.deltaY;
+    wheelTurned -= lines;
+    var notches = wheelTurned > 0 ? Math.floor(wheelTurned / 100) : Math.ceil(wheelTurned / 100);
+    if (notches === 0) return;
+    wheelTurned -= notches * 100;
+    push({ kind: Kind.Wheel, x: notches });
   }
 
   // A tap is a left click where the finger was; a drag only moved the crosshairs.
   var tapDistance = 12, tapTime = 500;
 
   function onPointerUp(event) {
+    if (event.pointerType !== 'mouse') liftFinger(event);
     if (event.pointerType === 'mouse') {
       buttons &= ~(buttonBits[event.button] || 0);
       push(pointer(event, buttons));
@@ -727,7 +817,8 @@ var StarchartPage = (function () {
     canvas.addEventListener('pointerdown', onPointerDown);
     canvas.addEventListener('pointermove', onPointerMove);
     canvas.addEventListener('pointerup', onPointerUp);
-    canvas.addEventListener('pointercancel', function () { touch = null; });
+    canvas.addEventListener('pointercancel', function (event) { touch = null; liftFinger(event); });
+    canvas.addEventListener('wheel', onWheel, { passive: false });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
     button('full-screen', toggleFullScreen);
