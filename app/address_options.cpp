@@ -49,6 +49,12 @@ AddressOptions ResolveAddressOptions(std::string_view query) {
             result.refused.push_back(option.front() + ": no such option");
             continue;
         }
+        if (option.front() == "--telescope") {
+            result.refused.push_back(
+                "--telescope: the page has no telescope, since a page cannot open the "
+                "connections an INDI server needs; starchart and starchart-term follow one");
+            continue;
+        }
         std::vector<std::string> arguments = taken;
         arguments.insert(arguments.end(), option.begin(), option.end());
         auto [error, settings] = Resolve(arguments);

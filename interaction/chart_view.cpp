@@ -99,8 +99,11 @@ void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePre
     if (withMouse) ResetMouse(machine);
     // Extras that came before the chart was shown were meant for no chart.
     ForgetExtras(machine);
+    // A step's chart is shown at once, not at the next poll a frame later: the user waits
+    // for it, and steps that come meanwhile add up to the next one.
     const auto redraw = [&] {
         look->redraw(machine);
+        machine.present();
         state.crosshairX = 160;
         state.crosshairY = 100;
     };
@@ -120,6 +123,16 @@ void RunChartView(Machine& machine, CrosshairState& state, std::uint8_t mousePre
                 machine.resumeIdleness(idleness);
             }
             if (TakeWaitingSteps(machine, *look)) redraw();
+            continue;
+        }
+        // The zero of a look-around key: its scan code is taken at once, without a round of
+        // mouse polling between the two (which would only wait for the buttons to be up).
+        if (*key == 0 && look != nullptr && machine.pendingScanCode != 0 && look->takesKey(machine.pendingScanCode)) {
+            const std::uint8_t scanCode = ReadKeystroke(machine);
+            bool changed = look->takeKey(scanCode);
+            changed = TakeWaitingSteps(machine, *look) || changed;
+            if (changed) redraw();
+            afterZero = false;
             continue;
         }
         const bool overlayKey = afterZero && overlays && overlays->toggleAndRedraw(machine, *key);

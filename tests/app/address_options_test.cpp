@@ -60,6 +60,8 @@ TEST(AddressOptions, EachOptionIsTakenOrRefusedOnItsOwn) {
         {"?zoom=2&zoom=99", {"--zoom", "2"}, {"--zoom '99'"}},
         {"?look=180&zoom=1", {"--zoom", "1"}, {"--look"}},
         {"?lat=1&lat&lon=2", {"--lat", "1", "--lon", "2"}, {"--lat"}},
+        // The page has no telescope: a page opens no sockets.
+        {"?telescope=localhost&zoom=2", {"--zoom", "2"}, {"--telescope: the page has no telescope"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
