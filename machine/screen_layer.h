@@ -13,10 +13,11 @@ struct PagePoint {
     friend bool operator==(const PagePoint&, const PagePoint&) = default;
 };
 
-// What the host draws over the graphics page each time it shows it, and never into it: the
-// program's services neither read nor write it, so that crosshair mode's saving and
-// restoring of the page cannot bring back a stale mark. Only what is asked for on the
-// command line puts anything here (a telescope's reticle).
+// What the host draws over the graphics page each time it shows it, and never into it
+// (FAITHFUL.md, "The host's layer over the page"): the program's services neither read nor
+// write it, so that crosshair mode's saving and restoring of the page cannot bring back a
+// stale mark. Only what is asked for on the command line puts anything here (a telescope's
+// reticle).
 struct ScreenLayer {
     std::optional<PagePoint> reticle;  // where a telescope points
     friend bool operator==(const ScreenLayer&, const ScreenLayer&) = default;
