@@ -15,6 +15,7 @@ namespace starchart {
 int RunProgram(Backend& backend, const std::filesystem::path& directory, const StartSettings& start,
                std::string* notice, const CompanionMaker& makeCompanion) {
     Machine machine(&backend);
+    machine.video.nightVision = start.nightVision;
     auto state = std::make_unique<ProgramState>();
     state->directory = directory;
     state->start = start;

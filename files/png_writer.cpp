@@ -15,16 +15,18 @@
 
 namespace starchart {
 
-std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices) {
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices,
+                                           bool nightVision) {
     if (width < 1 || height < 1 ||
         indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw std::invalid_argument("EncodeIndexedPng: the indices do not fill a picture of that size");
     }
     std::vector<std::uint8_t> pixels(indices.begin(), indices.end());
     for (std::uint8_t& pixel : pixels) pixel &= 0x0F;
+    const std::array<Rgb, 16>& palette = DisplayPalette(nightVision);
     std::array<png_color, kPalette.size()> colours;
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
-        colours[i] = {kPalette[i].red, kPalette[i].green, kPalette[i].blue};
+        colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
     }
 
     // libpng's simplified interface: it reports failures in the image record, and with 16
@@ -46,8 +48,10 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
     return bytes;
 }
 
-void WriteIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> indices) {
-    WriteWholeFile(path, EncodeIndexedPng(width, height, indices), WriteLocations::All(code_locations::kWritePicture));
+void WriteIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> indices,
+                     bool nightVision) {
+    WriteWholeFile(path, EncodeIndexedPng(width, height, indices, nightVision),
+                   WriteLocations::All(code_locations::kWritePicture));
 }
 
 }  // namespace starchart

@@ -28,6 +28,10 @@ struct ExtraKey {
     std::string_view action;
 };
 
+// Shift+F11's scan code, above those the keyboard read passes on: the machine takes it on
+// every screen and turns night vision on or off (VideoMemory::nightVision).
+inline constexpr std::uint8_t kNightVisionScanCode = 0x87;
+
 // Every extra key, in one place (tests/app/extra_keys_test.cpp checks each against the keys
 // its screen reads). A new key goes here first. FAITHFUL.md, "Extra keys".
 inline constexpr ExtraKey kExtraKeys[] = {
@@ -40,6 +44,13 @@ inline constexpr ExtraKey kExtraKeys[] = {
     {PcKey::F8, {}, KeyScreen::ChartView, "Sun, Moon and planets on or off"},
     {PcKey::F10, {}, KeyScreen::ChartView, "deep-sky objects on or off"},
     {PcKey::G, {.alt = true}, KeyScreen::ChartView, "coordinate grid on or off"},
+    // Night vision (VideoMemory::nightVision): a code the basic keyboard read drops, which the
+    // machine takes before the program does on every screen, in every backend.
+    {PcKey::F11, {.shift = true}, KeyScreen::Menu, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::MenuLine, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::ChartView, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::CrosshairMode, "night vision on or off"},
+    {PcKey::F11, {.shift = true}, KeyScreen::NameScreen, "night vision on or off"},
     // Looking around and stepping the clock (options/look_around.h). Ctrl+Up and
     // Ctrl+Down give codes the basic keyboard read drops: the machine keeps them apart.
     {PcKey::Left, {.ctrl = true}, KeyScreen::ChartView, "the view turned left"},
@@ -65,10 +76,11 @@ inline constexpr ExtraKey kExtraKeys[] = {
 inline constexpr std::uint8_t kHighestBasicScanCode = 0x84;
 
 // The codes above 84h of the table's keys that the keyboard hands on to the machine instead
-// of dropping them: the chart view's Ctrl+Up and Ctrl+Down, which the machine keeps among its
-// extras, and the telescope's Ctrl+Insert and Ctrl+Delete. The program's own keyboard read
-// still drops them. tests/app/extra_keys_test.cpp checks them against the table.
-inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {0x8D, 0x91, 0x92, 0x93};
+// of dropping them: night vision's Shift+F11, which the machine takes itself, the chart
+// view's Ctrl+Up and Ctrl+Down, which the machine keeps among its extras, and the telescope's
+// Ctrl+Insert and Ctrl+Delete. The program's own keyboard read still drops them.
+// tests/app/extra_keys_test.cpp checks them against the table.
+inline constexpr std::uint8_t kExtraCodesAboveBasicRead[] = {kNightVisionScanCode, 0x8D, 0x91, 0x92, 0x93};
 
 constexpr bool IsExtraKeyAboveBasicRead(std::uint8_t scanCode) {
     for (const std::uint8_t code : kExtraCodesAboveBasicRead) {

@@ -71,7 +71,10 @@ bool Machine::pump(std::chrono::milliseconds timeout, bool countsAsWait) {
         [this](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, KeyEvent>) {
-                if (ReachesProgram(e)) {
+                if (e.character == 0 && e.scanCode == kNightVisionScanCode) {
+                    video.nightVision = !video.nightVision;
+                    screenChanged_ = true;
+                } else if (ReachesProgram(e)) {
                     keyBuffer.push_back(e);
                 } else if (e.character == 0 && IsExtraKeyAboveBasicRead(e.scanCode) &&
                            extraKeys.size() < kMostExtraKeys) {

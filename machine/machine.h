@@ -62,6 +62,10 @@ struct VideoMemory {
     std::uint8_t attribute = 0x07;    // the attribute of later output
     bool awaitingTypedInput = false;  // a line is being typed: backends show the cursor
     GraphicsPage page{};
+    // No part of the PC: how the host shows its colours. With night vision every backend draws
+    // the palette's reds (DisplayPalette); the host's key for it (kNightVisionScanCode) turns
+    // it on and off on every screen, and the program never sees that key.
+    bool nightVision = false;
     PageWords pageWords;  // words over the page, also painted into it
     ScreenLayer layer;    // drawn by the host over the page, never part of it
 

@@ -88,6 +88,11 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     for (const auto& overlay : overlays) {
         app.add_flag(overlay.name, options.overlays.*overlay.flag, overlay.description)->disable_flag_override();
     }
+    app.add_flag("--night", options.night,
+                 "night vision: every colour in shades of red only, to keep the eyes used to the dark\n"
+                 "(Shift+F11 on every screen)\n"
+                 "example: --night")
+        ->disable_flag_override();
     CLI::Option* find =
         app.add_option("--find", options.find,
                        "turn the view so that a star stands at the chart's centre (a proper name, a code\n"

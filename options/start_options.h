@@ -31,6 +31,7 @@ struct StartOptions {
     std::optional<std::string> zoom;
     std::optional<std::string> find;       // a star's name or code
     OverlaySet overlays;                   // --lines, --labels, --compass, --planets, --deep-sky, --grid
+    bool night = false;                    // --night: the screen in reds only
     std::optional<std::string> telescope;  // an INDI server: "localhost", "mount.local:7625"
     bool live = false;                     // the interactive programs only: the chart follows the clock
 

@@ -202,6 +202,7 @@ std::string TypedNumber(double value, std::size_t capacity) {
 StartSettings ResolveStartOptions(const StartOptions& options) {
     StartSettings settings;
     settings.overlays = options.overlays;
+    settings.nightVision = options.night;
     settings.plot = options.plot || options.tonight;
     settings.noMouse = options.noMouse;
     const date::time_zone* placeZone = nullptr;

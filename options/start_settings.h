@@ -25,6 +25,7 @@ struct StartSettings : SetupFieldsOf<TypedText> {
     // A place given without a time: SETUP's date and time are read as the clock there.
     const date::time_zone* placeClock = nullptr;
     OverlaySet overlays;                        // what the chart starts with; no field
+    bool nightVision = false;                   // the screen starts in reds only; no field
     std::optional<TelescopeAddress> telescope;  // the INDI server whose mount is followed; no field
     bool plot = false;                          // the program opens on the chart
     bool live = false;                          // the chart follows the clock, its fields set as --now sets them

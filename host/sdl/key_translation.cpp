@@ -93,7 +93,9 @@ KeyTranslation TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode keycode, std
     const bool swallowsText = ctrl || leftAlt;
 
     const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    if ((enter && anyAlt) || scancode == SDL_SCANCODE_F11) return {KeyAction::ToggleFullScreen, {}, true};
+    // Shift+F11 goes on to the machine, which takes it for night vision.
+    const bool shift = (modifiers & KMOD_SHIFT) != 0;
+    if ((enter && anyAlt) || (scancode == SDL_SCANCODE_F11 && !shift)) return {KeyAction::ToggleFullScreen, {}, true};
     if (scancode == SDL_SCANCODE_F12) return {KeyAction::SaveScreenshot, {}, true};
 
     const KeyTranslation ignore{KeyAction::Ignore, {}, swallowsText};

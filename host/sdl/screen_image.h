@@ -17,7 +17,7 @@ struct ScreenImage {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The colour of palette index 0-15 as 0xAARRGGBB.
-std::uint32_t PaletteColour(int index);
+// The colour of palette index 0-15 as 0xAARRGGBB; with night vision, its red.
+std::uint32_t PaletteColour(int index, bool nightVision = false);
 
 }  // namespace starchart

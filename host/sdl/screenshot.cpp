@@ -24,11 +24,12 @@ std::filesystem::path ChooseScreenshotPath(const std::filesystem::path& director
 }
 
 std::optional<std::filesystem::path> SaveScreenshotPng(const IndexedPicture& screen,
-                                                       const std::filesystem::path& directory, std::string& whyNot) {
+                                                       const std::filesystem::path& directory, std::string& whyNot,
+                                                       bool nightVision) {
     std::vector<std::uint8_t> png;
     try {
         const IndexedPicture picture = ScaleNearest(screen, kScreenshotWidth, kScreenshotHeight);
-        png = EncodeIndexedPng(picture.width, picture.height, picture.indices);
+        png = EncodeIndexedPng(picture.width, picture.height, picture.indices, nightVision);
     } catch (const std::exception& e) {
         whyNot = e.what();
         return std::nullopt;

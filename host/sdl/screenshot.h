@@ -20,8 +20,9 @@ std::filesystem::path ChooseScreenshotPath(const std::filesystem::path& director
 
 // Writes the screen, enlarged to the screenshot size, as a PNG into directory under a new
 // name. Returns the file, or nothing with the reason in whyNot; a failure leaves nothing
-// behind and never ends the program.
+// behind and never ends the program. With night vision the picture is in its reds.
 std::optional<std::filesystem::path> SaveScreenshotPng(const IndexedPicture& screen,
-                                                       const std::filesystem::path& directory, std::string& whyNot);
+                                                       const std::filesystem::path& directory, std::string& whyNot,
+                                                       bool nightVision = false);
 
 }  // namespace starchart

@@ -18,7 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The title names the keys the window and the chart have beyond the program's own menu.
-constexpr const char* kTitle = "starchart \u2014 F5\u2013F8 overlays, F11 full screen, F12 picture";
+constexpr const char* kTitle =
+    "starchart \u2014 F5\u2013F8 overlays, F10 deep sky, Alt+G grid, F11 full screen, Shift+F11 night, F12 picture";
 // The PC's cursor blinks every 16 frames of its 70 Hz display: 8 on, 8 off. As on a
 // desktop, it stops blinking, and stays on, a while after the last typing: a window that
 // waits for the user draws nothing.
@@ -357,7 +358,7 @@ std::optional<std::filesystem::path> SdlWindowBackend::saveScreenshot(const std:
     IndexedPicture screen;
     DrawScreen(shown_, screen);
     std::string whyNot;
-    std::optional<std::filesystem::path> file = SaveScreenshotPng(screen, directory, whyNot);
+    std::optional<std::filesystem::path> file = SaveScreenshotPng(screen, directory, whyNot, shown_.nightVision);
     if (!file) {
         std::cerr << "starchart: the screenshot was not saved: " << whyNot << '\n';
         SDL_SetWindowTitle(window_, "starchart (screenshot not saved)");
@@ -410,7 +411,8 @@ void SdlWindowBackend::render() {
     }
     if (cursorWanted() && cursorOn_) {
         const PixelRect cursor = CursorArea(shown_.cursorColumn, shown_.cursorRow, area);
-        const std::uint32_t colour = PaletteColour(shown_.cell(shown_.cursorColumn, shown_.cursorRow).attribute & 0x0F);
+        const std::uint32_t colour = PaletteColour(shown_.cell(shown_.cursorColumn, shown_.cursorRow).attribute & 0x0F,
+                                                   shown_.nightVision);
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
                                static_cast<Uint8>(colour), 255);
         const SDL_Rect rect{cursor.x, cursor.y, cursor.width, cursor.height};
@@ -423,7 +425,7 @@ SDL_Texture* SdlWindowBackend::preparePicture(const PixelRect& area) {
         DrawScreen(shown_, picture_);
         colours_.resize(picture_.indices.size());
         std::transform(picture_.indices.begin(), picture_.indices.end(), colours_.begin(),
-                       [](std::uint8_t index) { return PaletteColour(index); });
+                       [night = shown_.nightVision](std::uint8_t index) { return PaletteColour(index, night); });
         if (sourceTexture(picture_.width, picture_.height) == nullptr) return nullptr;
         SDL_UpdateTexture(source_, nullptr, colours_.data(), picture_.width * 4);
         prescaledReady_ = false;

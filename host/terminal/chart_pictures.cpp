@@ -26,14 +26,15 @@ constexpr int kPartsAcross = 2;
 constexpr int kDefaultCellWidth = 10;
 constexpr int kDefaultCellHeight = 20;
 
-std::vector<std::uint8_t> ToRgb(const IndexedPicture& picture, int repeat) {
+std::vector<std::uint8_t> ToRgb(const IndexedPicture& picture, int repeat,
+                                const std::array<Rgb, 16>& palette = kPalette) {
     const int width = picture.width * repeat;
     const int height = picture.height * repeat;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     std::size_t i = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgb& colour = kPalette[picture.at(x / repeat, y / repeat) & 0x0F];
+            const Rgb& colour = palette[picture.at(x / repeat, y / repeat) & 0x0F];
             rgb[i++] = colour.red;
             rgb[i++] = colour.green;
             rgb[i++] = colour.blue;
@@ -240,7 +241,7 @@ void ChartPictures::drawInSymbols(const GraphicsPage& page, const PageWords& wor
 }
 
 std::string ChartPictures::drawInPixels(const GraphicsPage& page, const ChartArea& area, int cellWidth, int cellHeight,
-                                        PixelProtocol protocol) {
+                                        PixelProtocol protocol, bool nightVision) {
     if (protocol == PixelProtocol::None || area.columns <= 0 || area.rows <= 0) return {};
     if (!IsPlausibleCellSize(cellWidth, cellHeight)) {
         cellWidth = kDefaultCellWidth;
@@ -262,7 +263,7 @@ std::string ChartPictures::drawInPixels(const GraphicsPage& page, const ChartAre
     IndexedPicture picture = width >= kScreenWidth && height >= kScreenHeight
                                  ? EnlargePage(page, std::min(width / kScreenWidth, height / kScreenHeight))
                                  : PoolPage(page, width, height);
-    const std::vector<std::uint8_t> rgb = ToRgb(picture, 1);
+    const std::vector<std::uint8_t> rgb = ToRgb(picture, 1, DisplayPalette(nightVision));
 
     ChafaCanvasConfig* config = NewConfig(area.columns, area.rows, cellWidth, cellHeight);
     chafa_canvas_config_set_pixel_mode(config, protocol == PixelProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS

@@ -33,9 +33,10 @@ public:
     void drawInSymbols(const GraphicsPage& page, const PageWords& words, const ChartArea& area, CellGrid& grid);
 
     // The bytes that show the chart as a picture over area, cells of cellWidth x cellHeight
-    // pixels; to be written with the cursor at the area's top left.
+    // pixels; to be written with the cursor at the area's top left. With night vision the
+    // picture is in the palette's reds.
     std::string drawInPixels(const GraphicsPage& page, const ChartArea& area, int cellWidth, int cellHeight,
-                             PixelProtocol protocol);
+                             PixelProtocol protocol, bool nightVision = false);
 
 private:
     struct PartGrid;

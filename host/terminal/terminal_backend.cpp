@@ -69,6 +69,8 @@ public:
         askAbilities();
         const char* term = std::getenv("TERM");
         mouse_ = TerminalReportsMouse(term != nullptr ? term : "");
+        const char* colorterm = std::getenv("COLORTERM");
+        colours_.depth = ColourDepthOf(colorterm != nullptr ? colorterm : "", term != nullptr ? term : "");
         if (mouse_) session_->enableMouse(abilities_.mouseInPixels);
         if (abilities_.pixels == PixelProtocol::Kitty) session_->addToFarewell(kDeleteKittyPictures);
     }
@@ -251,6 +253,11 @@ private:
     }
 
     void draw() {
+        // Night vision on or off: every cell is shown in other colours.
+        if (shownVideo_.nightVision != colours_.nightVision) {
+            colours_.nightVision = shownVideo_.nightVision;
+            gridValid_ = false;
+        }
         const bool pictures = shownVideo_.mode == VideoMode::Graphics && abilities_.pixels != PixelProtocol::None;
         if (pictures && Clock::now() < lastPicture_ + kPictureInterval) {
             picturePending_ = true;
@@ -276,7 +283,7 @@ private:
         } else if (!pictures) {
             pictures_.drawInSymbols(shownPage(), shownVideo_.pageWords, chartArea(), next);
         }
-        RenderCellChanges(gridValid_ ? &shownGrid_ : nullptr, next, frame);
+        RenderCellChanges(gridValid_ ? &shownGrid_ : nullptr, next, frame, colours_);
         shownGrid_ = std::move(next);
         gridValid_ = true;
 
@@ -284,7 +291,8 @@ private:
             const ChartArea area = chartArea();
             if (abilities_.pixels == PixelProtocol::Kitty) frame += kDeleteKittyPictures;
             AppendCursorMove(frame, area.column, area.row);
-            frame += pictures_.drawInPixels(shownPage(), area, size_.cellWidth, size_.cellHeight, abilities_.pixels);
+            frame += pictures_.drawInPixels(shownPage(), area, size_.cellWidth, size_.cellHeight, abilities_.pixels,
+                                            colours_.nightVision);
             pictureShown_ = true;
             lastPicture_ = Clock::now();
         }
@@ -302,6 +310,7 @@ private:
     TerminalAbilities abilities_;
     bool mouse_ = false;
     ChartPictures pictures_;
+    CellColours colours_;
 
     VideoMemory shownVideo_;
     GraphicsPage layeredPage_{};

@@ -97,7 +97,8 @@ PageKeyTranslation Typed(std::string_view text) {
 
 PageKeyTranslation TranslatePageKey(const PageKeyPress& press) {
     const bool enter = press.code == "Enter" || press.code == "NumpadEnter";
-    if ((enter && press.alt) || press.code == "F11") return {PageKeyAction::ToggleFullScreen, {}};
+    // Shift+F11 goes on to the machine, which takes it for night vision.
+    if ((enter && press.alt) || (press.code == "F11" && !press.shift)) return {PageKeyAction::ToggleFullScreen, {}};
     if (press.code == "F12") return {PageKeyAction::SavePicture, {}};
     // Ctrl+Break reaches the page as Ctrl with "Cancel".
     if (press.ctrl && press.key == "Cancel") return {PageKeyAction::Break, {}};

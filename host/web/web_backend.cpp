@@ -82,6 +82,7 @@ EM_JS(void, PageSavePicture, (const std::uint8_t* rgba, int width, int height), 
 
 EM_JS(void, PageToggleFullScreen, (), { StarchartPage.toggleFullScreen(); });
 
+EM_JS(void, PageSetNightVision, (int on), { StarchartPage.setNightVision(on !== 0); });
 EM_JS(char*, PageAddressQuery, (), {
     var query = StarchartPage.addressQuery();
     var size = lengthBytesUTF8(query) + 1;
@@ -102,11 +103,12 @@ constexpr auto kLongestWithoutYield = std::chrono::milliseconds(50);
 constexpr int kPictureWidth = 1600;
 constexpr int kPictureHeight = 1200;
 
-void ToRgba(const IndexedPicture& picture, std::vector<std::uint8_t>& rgba) {
+void ToRgba(const IndexedPicture& picture, std::vector<std::uint8_t>& rgba, bool nightVision) {
     rgba.resize(picture.indices.size() * 4);
     std::uint8_t* out = rgba.data();
+    const std::array<Rgb, 16>& palette = DisplayPalette(nightVision);
     for (const std::uint8_t index : picture.indices) {
-        const Rgb& colour = kPalette[index & 0x0F];
+        const Rgb& colour = palette[index & 0x0F];
         *out++ = colour.red;
         *out++ = colour.green;
         *out++ = colour.blue;
@@ -139,11 +141,14 @@ void WebBackend::present(const VideoMemory& video) {
     shown_ = video;
     IndexedPicture picture;
     DrawScreen(video, picture);
-    ToRgba(picture, rgba_);
+    ToRgba(picture, rgba_, video.nightVision);
     PageShowPicture(rgba_.data(), picture.width, picture.height);
+    // The page's own controls and text go red with the screen.
+    PageSetNightVision(video.nightVision ? 1 : 0);
     PageShowText(ReadableText(video).c_str());
     const bool cursor = video.mode == VideoMode::Text && video.awaitingTypedInput;
-    const Rgb& colour = kPalette[video.cell(video.cursorColumn, video.cursorRow).attribute & 0x0F];
+    const Rgb& colour = DisplayPalette(
+        video.nightVision)[video.cell(video.cursorColumn, video.cursorRow).attribute & 0x0F];
     PageShowCursor(cursor ? 1 : 0, video.cursorColumn, video.cursorRow, colour.red, colour.green, colour.blue);
 }
 
@@ -202,7 +207,7 @@ void WebBackend::savePicture() {
     IndexedPicture screen;
     DrawScreen(shown_, screen);
     std::vector<std::uint8_t> rgba;
-    ToRgba(ScaleNearest(screen, kPictureWidth, kPictureHeight), rgba);
+    ToRgba(ScaleNearest(screen, kPictureWidth, kPictureHeight), rgba, shown_.nightVision);
     PageSavePicture(rgba.data(), kPictureWidth, kPictureHeight);
 }
 

@@ -125,6 +125,27 @@ TEST(Render, WritesTheChartAsAnIndexedPngInTheStandardPalette) {
                            chart.machine.video.page.end()));
 }
 
+// With every overlay on and night vision, each pixel the picture shows is a red: the same
+// picture as by day, in the reds of its colours.
+TEST(Render, NightVisionWritesThePictureInRedsOnly) {
+    WorkDirectory directory;
+    directory.copyChartFixture("orion");
+    const std::string overlays = "--lines --labels --compass --planets --deep-sky --grid";
+    ASSERT_EQ(Render(directory, overlays + " --out day.png").exitCode, 0);
+    const Outcome run = Render(directory, overlays + " --night --out night.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const IndexedImage day = ReadPicture(directory.path() / "day.png");
+    const IndexedImage night = ReadPicture(directory.path() / "night.png");
+    EXPECT_EQ(day.indices, night.indices);
+    ASSERT_EQ(night.palette.size(), kPalette.size());
+    std::set<int> shown(night.indices.begin(), night.indices.end());
+    EXPECT_GT(shown.size(), 8u) << "a colourful chart";
+    for (const int index : shown) {
+        EXPECT_EQ(night.palette[static_cast<std::size_t>(index)].green, 0) << index;
+        EXPECT_EQ(night.palette[static_cast<std::size_t>(index)].blue, 0) << index;
+    }
+}
+
 // Scale 3: 960 x 720, every page column three times, every page row 3.6 times on average.
 TEST(Render, ScalesToTheScreensShapeSharply) {
     WorkDirectory directory;

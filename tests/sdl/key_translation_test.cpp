@@ -81,6 +81,9 @@ const KeyCase kKeyCases[] = {
     {"AltEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, KeyAction::ToggleFullScreen, 0, 0},
     {"AltKeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, KeyAction::ToggleFullScreen, 0, 0},
     {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, KeyAction::ToggleFullScreen, 0, 0},
+    // Shift+F11 goes on to the machine, for night vision.
+    {"ShiftF11", SDL_SCANCODE_F11, SDLK_F11, KMOD_LSHIFT, KeyAction::Deliver, 0, 0x87},
+    {"AltF11", SDL_SCANCODE_F11, SDLK_F11, KMOD_LALT, KeyAction::ToggleFullScreen, 0, 0},
     {"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, KeyAction::SaveScreenshot, 0, 0},
     {"ShiftF12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT, KeyAction::SaveScreenshot, 0, 0},
 };

@@ -43,7 +43,8 @@ protected:
 
 TEST_F(SdlWindow, TheTitleNamesTheExtraKeysAndShowsWhatTheOptionsChose) {
     const std::string keys = window->title();
-    for (const char* named : {"F5\u2013F8 overlays", "F11 full screen", "F12 picture"}) {
+    for (const char* named :
+         {"F5\u2013F8 overlays", "F10 deep sky", "Alt+G grid", "F11 full screen", "Shift+F11 night", "F12 picture"}) {
         EXPECT_NE(keys.find(named), std::string::npos) << keys;
     }
     window->announce("using Europe/Paris, 48.87 N 2.33 E; --place to choose");

@@ -5,6 +5,7 @@ Exits with 77 (skipped) when pyte or tmux is missing.
 """
 
 import os
+import re
 import socket
 import shutil
 import signal
@@ -290,6 +291,61 @@ class OverlayKeysTest(StarchartTerminalTest):
         terminal.key("m", 0.3)
         terminal.wait_for_text("MENU")
         self.quit_from_menu(terminal, DOWN)
+
+
+    SHIFT_F11 = CSI + "23;2~"
+
+    def test_shift_f11_turns_night_vision_on_and_off_in_the_terminals_reds(self):
+        # In each depth of colour, every colour the program writes once night vision is on
+        # (the menu, the chart, the menu again) is a red that terminal has; Shift+F11 again
+        # gives the day's colours back.
+        allowed = {
+            "truecolor": re.compile(rb"^(3|4)8;2;\d+;0;0$"),
+            "256": re.compile(rb"^(3|4)8;5;(16|52|88|124|160|196)$"),
+            "16": re.compile(rb"^(30|31|91|40|41|101)$"),
+        }
+        for depth, term, colorterm in [("truecolor", "xterm-256color", "truecolor"),
+                                       ("256", "xterm-256color", ""), ("16", "xterm", "")]:
+            with self.subTest(depth=depth):
+                terminal = self.start_at_menu(term=term, environment={"COLORTERM": colorterm})
+                start = len(terminal.output)
+                terminal.key(self.SHIFT_F11, 0.5)
+                # Plot stars: the frame is red now, not green.
+                terminal.key(UP)
+                terminal.key(UP)
+                terminal.key(ENTER, 0.5)
+                terminal.wait_until(lambda: terminal.cell(CHART_LEFT, 1).data != " ", what="the chart")
+                terminal.settle()
+                terminal.key("m", 0.3)
+                terminal.wait_for_text("MENU")
+                terminal.settle()
+                night = bytes(terminal.output[start:])
+                colours = re.findall(rb"\x1b\[([0-9;]*)m", night)
+                self.assertTrue(colours, "no colour written")
+                for sgr in colours:
+                    parameters = sgr.split(b";")
+                    # Each foreground and background as its own part: 38;2;R;0;0 or 48;5;N.
+                    parts, k = [], 0
+                    while k < len(parameters):
+                        step = {b"38": 0, b"48": 0}.get(parameters[k])
+                        if step is not None and k + 1 < len(parameters):
+                            step = 5 if parameters[k + 1] == b"2" else 3
+                        else:
+                            step = 1
+                        parts.append(b";".join(parameters[k:k + step]))
+                        k += step
+                    for part in parts:
+                        if part in (b"", b"0"):
+                            continue  # a reset
+                        self.assertRegex(part, allowed[depth], sgr)
+                start = len(terminal.output)
+                terminal.key(self.SHIFT_F11, 0.5)
+                terminal.settle()
+                day = bytes(terminal.output[start:])
+                self.assertTrue(re.search(rb"\x1b\[3[0-7];4[0-7]m|\x1b\[9[0-7];4[0-7]m", day), "day colours")
+                self.quit_from_menu(terminal, DOWN)
+                terminal.close()
+                self.terminal = None
 
 
 class MouseChartTest(StarchartTerminalTest):

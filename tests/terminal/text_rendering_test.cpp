@@ -8,6 +8,7 @@
 #include "host/terminal/cell_renderer.h"
 #include "host/terminal/screen_layout.h"
 #include "machine/code_page_437.h"
+#include "machine/palette.h"
 
 namespace starchart {
 namespace {
@@ -62,6 +63,52 @@ TEST(CellRenderer, GivesThePcColoursTheirAnsiNumbers) {
         EXPECT_EQ(ForegroundSgr(c.colour), c.foreground) << c.colour;
         EXPECT_EQ(BackgroundSgr(c.colour), c.background) << c.colour;
     }
+}
+
+TEST(CellRenderer, NightVisionShowsEachColourAsARedTheTerminalHas) {
+    const CellColours trueColour{true, ColourDepth::TrueColour};
+    const CellColours colours256{true, ColourDepth::TwoHundredFiftySix};
+    const CellColours colours16{true, ColourDepth::Sixteen};
+    std::set<std::string> reds;
+    for (int colour = 0; colour < 16; ++colour) {
+        // By day the terminal's own 16 colours, as ever, whatever it could show.
+        EXPECT_EQ(ColourSgr(colour, 0, {false, ColourDepth::TrueColour}),
+                  std::to_string(ForegroundSgr(colour)) + ";40");
+        const std::string red = std::to_string(kNightPalette[static_cast<std::size_t>(colour)].red);
+        EXPECT_EQ(ColourSgr(colour, colour, trueColour), "38;2;" + red + ";0;0;48;2;" + red + ";0;0");
+        reds.insert(ColourSgr(colour, 0, trueColour));
+        // xterm's 256 colours have black (16) and five pure reds: 52, 88, 124, 160, 196.
+        const std::string sgr256 = ColourSgr(colour, 0, colours256);
+        ASSERT_TRUE(sgr256.starts_with("38;5;")) << sgr256;
+        const int index = std::stoi(sgr256.substr(5));
+        EXPECT_TRUE(index == 16 || index == 52 || index == 88 || index == 124 || index == 160 || index == 196)
+            << colour << ": " << index;
+        // With 16 colours only black, red and bright red.
+        const std::string sgr16 = ColourSgr(colour, colour, colours16);
+        EXPECT_TRUE(sgr16 == "30;40" || sgr16 == "31;41" || sgr16 == "91;101") << colour << ": " << sgr16;
+    }
+    EXPECT_EQ(reds.size(), 16u) << "true colour keeps all 16 apart";
+    // Brighter colours never get a darker red: white is the brightest, black black.
+    EXPECT_EQ(ColourSgr(15, 0, colours256), "38;5;196;48;5;16");
+    EXPECT_EQ(ColourSgr(0, 15, colours16), "30;101");
+    EXPECT_EQ(ColourSgr(1, 0, colours16), "31;40") << "blue, the darkest colour, is red";
+}
+
+TEST(CellRenderer, TheEnvironmentTellsHowManyColoursTheTerminalShows) {
+    const struct {
+        const char* colorterm;
+        const char* term;
+        ColourDepth depth;
+    } cases[] = {
+        {"truecolor", "xterm-256color", ColourDepth::TrueColour},
+        {"24bit", "xterm", ColourDepth::TrueColour},
+        {"", "xterm-256color", ColourDepth::TwoHundredFiftySix},
+        {"", "screen-256color", ColourDepth::TwoHundredFiftySix},
+        {"", "xterm", ColourDepth::Sixteen},
+        {"", "linux", ColourDepth::Sixteen},
+        {"yes", "", ColourDepth::Sixteen},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColourDepthOf(c.colorterm, c.term), c.depth) << c.colorterm << " " << c.term;
 }
 
 TEST(CellRenderer, WritesEverythingTheFirstTime) {

@@ -72,6 +72,8 @@ const KeyCase kKeyCases[] = {
     {"CtrlBreakWithoutItsCode", "", "Cancel", Ctrl, kBreak},
     // The page's own keys.
     {"F11", "F11", "F11", None, {PageKeyAction::ToggleFullScreen, {}}},
+    // Shift+F11 goes on to the machine, for night vision.
+    {"ShiftF11", "F11", "F11", Shift, Deliver(0, 0x87)},
     {"AltEnter", "Enter", "Enter", Alt, {PageKeyAction::ToggleFullScreen, {}}},
     {"F12", "F12", "F12", None, {PageKeyAction::SavePicture, {}}},
 };

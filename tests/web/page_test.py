@@ -2,6 +2,7 @@
 files, the end and the start again; and its menu in headless Firefox, from a screenshot."""
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -275,6 +276,44 @@ class OverlayTest(PageTest):
                 press()
                 self.page.wait_for_chart()
                 self.assertIsNone(differing_pixels(self.page.canvas_pixels(), plain))
+
+    def test_night_vision_puts_the_screen_and_the_page_in_reds_only(self):
+        def colours_shown():
+            # Every colour of every element's text, background and borders, as the browser
+            # shows them.
+            return self.page.js(
+                "var seen = {};"
+                "document.querySelectorAll('body *').forEach(function (e) {"
+                "  var s = getComputedStyle(e);"
+                "  if (s.display === 'none') return;"
+                "  [s.color, s.backgroundColor, s.borderTopColor, s.borderLeftColor].forEach(function (c) {"
+                "    seen[c] = e.tagName + '#' + e.id; });"
+                "});"
+                "return Object.entries(seen);")
+
+        def red_only(colour):
+            parts = re.findall(r'[\d.]+', colour)
+            return len(parts) >= 3 and float(parts[1]) == 0 and float(parts[2]) == 0
+
+        self.page.open('?night&deep-sky&grid&lines')
+        self.assertEqual(self.page.element('status').text, '')
+        self.assertEqual(self.page.element('night').get_attribute('aria-pressed'), 'true')
+        for colour, element in colours_shown():
+            if not colour.endswith(', 0)'):  # wholly transparent shows nothing
+                self.assertTrue(red_only(colour), element + ': ' + colour)
+        self.plot()
+        _, _, pixels = self.page.canvas_pixels()
+        greenOrBlue = [i // 4 for i in range(0, len(pixels), 4) if pixels[i + 1] or pixels[i + 2]]
+        self.assertEqual(greenOrBlue, [], 'a pixel with green or blue')
+        self.assertCanvasIs(browser.render_chart(DATA, '--night', '--deep-sky', '--grid', '--lines'))
+        # The button gives the day back, Shift+F11 the night again.
+        self.page.element('night').click()
+        self.page.wait_for_chart()
+        self.assertCanvasIs(browser.render_chart(DATA, '--deep-sky', '--grid', '--lines'))
+        self.assertEqual(self.page.element('night').get_attribute('aria-pressed'), 'false')
+        self.page.chord(Keys.SHIFT, Keys.F11)
+        self.page.wait_for_chart()
+        self.assertCanvasIs(browser.render_chart(DATA, '--night', '--deep-sky', '--grid', '--lines'))
 
     def test_the_planets_are_drawn_as_starchart_render_draws_them(self):
         # A fixed instant with the Moon (a crescent), Saturn and Neptune in the bundled view, by

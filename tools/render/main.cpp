@@ -71,7 +71,7 @@ int Render(const RenderOptions& options, const StartSettings& start, std::vector
     if (options.writesPicture()) {
         IndexedPicture picture = ChartPicture(machine.video.page, options.scale);
         DrawScreenLayer(ScreenLayer{reticle}, picture);
-        WriteIndexedPng(options.picture, picture.width, picture.height, picture.indices);
+        WriteIndexedPng(options.picture, picture.width, picture.height, picture.indices, start.nightVision);
     }
     return telescopeStatus;
 }

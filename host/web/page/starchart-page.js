@@ -92,6 +92,17 @@ var StarchartPage = (function () {
     if (firstPictureAt === null) firstPictureAt = performance.now();
   }
 
+  // Shift+F11, which the program's machine takes on every screen for night vision.
+  function nightVision() {
+    if (running) push({ kind: Kind.Key, code: 'F11', key: 'F11', modifiers: 1 });
+  }
+
+  // Night vision, as the program shows it: the page's own colours follow its screen's.
+  function setNightVision(on) {
+    document.documentElement.classList.toggle('night', on);
+    $('night').setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+
   function showText(text) {
     $('screen-text').textContent = text;
   }
@@ -229,6 +240,7 @@ var StarchartPage = (function () {
     // The page's own: full screen in and out where a touch screen has no F11.
     { name: 'page', keys: [
       { id: 'key-full-screen', action: function () { toggleFullScreen(); }, label: 'Full', name: 'Full screen' },
+      { id: 'key-night', action: function () { nightVision(); }, label: 'Night', name: 'Night vision' },
     ] },
   ];
 
@@ -975,6 +987,7 @@ var StarchartPage = (function () {
 
     button('full-screen', toggleFullScreen);
     button('save-picture', function () { push({ kind: Kind.SavePicture }); });
+    button('night', nightVision);
     button('download-setup', downloadSetup);
     button('bundled-files', useBundledFiles);
     button('start-again', restart);
@@ -1010,6 +1023,7 @@ var StarchartPage = (function () {
   return {
     setEventLayout: setEventLayout, takeEvent: takeEvent, waitForEvent: waitForEvent,
     showPicture: showPicture, showText: showText, showCursor: showCursor, toggleFullScreen: toggleFullScreen, prepareDirectory: prepareDirectory,
+    setNightVision: setNightVision,
     keepChangedFiles: keepChangedFiles, savePicture: savePicture, programEnded: programEnded,
     waitForStartAgain: waitForStartAgain, say: say, tell: tell, reason: reason, loadOwnFiles: loadOwnFiles,
     addressQuery: function () { return query; }, resolveHere: resolveHere,
