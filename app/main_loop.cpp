@@ -1,5 +1,4 @@
 #include <chrono>
-#include <iostream>
 #include <string_view>
 
 #include "app/program_state.h"
@@ -13,10 +12,11 @@ namespace starchart {
 
 namespace {
 
-// Words for the user from the chart view's extras: where the options' notices go, on
-// standard error and in the window's title or the page's status line.
-void TellUser(Machine& machine, std::string_view words) {
-    std::cerr << words << '\n';
+// Words for the user from the chart view's extras: where the options' notices go, in the
+// window's title or the page's status line now, and on standard error once the screen is
+// given back (written now, they would land on a terminal's screen).
+void TellUser(Machine& machine, ProgramState& state, std::string_view words) {
+    state.told.emplace_back(words);
     if (Backend* backend = machine.backend()) backend->announce(words);
 }
 
@@ -28,7 +28,7 @@ bool FollowClock(Machine& machine, ProgramState& state, std::chrono::system_cloc
     const LookOutcome outcome = SetClockTo(seconds, state.fields, state.values);
     if (!outcome.refusal.empty()) {
         // Said once: the chart stays at the last minute the setup could hold.
-        TellUser(machine, outcome.refusal);
+        TellUser(machine, state, outcome.refusal);
         state.live = false;
     }
     return outcome.changed;
@@ -73,7 +73,7 @@ public:
 private:
     bool take(LookStep step) {
         const LookOutcome outcome = TakeLookStep(step, state_.fields, state_.values);
-        if (!outcome.refusal.empty()) TellUser(machine_, outcome.refusal);
+        if (!outcome.refusal.empty()) TellUser(machine_, state_, outcome.refusal);
         return outcome.changed;
     }
 

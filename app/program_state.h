@@ -21,7 +21,9 @@ namespace starchart {
 struct ProgramState {
     std::filesystem::path directory;  // where STARS.DAT and SETUP are
     StartSettings start;              // what the command line types in after SETUP is loaded
-    std::vector<std::string> told;    // what the settings said once SETUP was loaded
+    // For standard error once the screen is given back: what the settings said once SETUP was
+    // loaded, and the chart view's words.
+    std::vector<std::string> told;
     StarTable stars;
     ChartOverlays overlays{stars};  // none unless asked for, at start-up or by F5 to F8
     SetupFields fields;

@@ -145,7 +145,9 @@ TEST(LookAroundRun, AtTheLimitsTheKeysDoNothingAndTheClockSaysWhy) {
     ASSERT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(MenuFields(backend.capture("menu")), edge);
     EXPECT_TRUE(backend.capture("chart").page == ChartOf(edge));
-    EXPECT_NE(outcome.standardError.find("1950 to 2049"), std::string::npos) << outcome.standardError;
+    // Not written while the screen is the program's: a terminal's screen would take it.
+    EXPECT_EQ(outcome.standardError.find("1950 to 2049"), std::string::npos) << outcome.standardError;
+    EXPECT_NE(outcome.notice.find("1950 to 2049"), std::string::npos) << outcome.notice;
     ASSERT_EQ(backend.announced().size(), 1u) << "said once, for the one key refused";
     EXPECT_NE(backend.announced()[0].find("1950 to 2049"), std::string::npos);
 }

@@ -35,13 +35,14 @@ public:
 struct Outcome {
     int exitCode = -1;
     std::string standardError;
+    std::string notice;  // what the program leaves for standard error once the screen is back
 };
 
 // Runs the program with the fixture STARS.DAT and SETUP (unless told otherwise) on backend.
 inline Outcome RunIn(const WorkDirectory& directory, HeadlessBackend& backend) {
     ::testing::internal::CaptureStderr();
     Outcome outcome;
-    outcome.exitCode = RunProgram(backend, directory.path());
+    outcome.exitCode = RunProgram(backend, directory.path(), {}, &outcome.notice);
     outcome.standardError = ::testing::internal::GetCapturedStderr();
     return outcome;
 }
