@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "options/folded_name.h"
+#include "text/split.h"
 
 namespace starchart {
 
@@ -58,16 +59,6 @@ constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
 }();
 
 int DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
 
 std::size_t Index(std::string_view text) {
     std::size_t value = 0;
@@ -299,7 +290,7 @@ PlaceSearch FindPlace(std::string_view name) {
     // The whole name first ("Washington, D.C." is one city), then the words before the first
     // comma as the city and each part after it as its state, province or country.
     std::vector<std::string> parts;
-    for (std::string_view part : Split(name, ',')) parts.push_back(FoldedName(part));
+    for (std::string_view part : SplitAt(name, ',')) parts.push_back(FoldedName(part));
     const std::size_t longest = LongestPlaceName();
     // A city, a province and a country at most, each no longer than the table's longest name:
     // anything else can be no place, and is not compared with every place's names.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "text/split.h"
+
 namespace starchart {
 
 extern const char kDeepSkyTable[];
@@ -15,16 +17,6 @@ extern const std::size_t kDeepSkyTable_size;
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
 
 bool ReadNumber(std::string_view text, double& value) {
     const char* end = text.data() + text.size();
@@ -59,11 +51,11 @@ std::string Folded(std::string_view name) {
 std::vector<DeepSkyObject> ReadDeepSkyTable(std::string_view text) {
     std::vector<DeepSkyObject> objects;
     int lineNumber = 0;
-    for (std::string_view line : Split(text, '\n')) {
+    for (std::string_view line : SplitAt(text, '\n')) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
-        const std::vector<std::string_view> fields = Split(line, '\t');
+        const std::vector<std::string_view> fields = SplitAt(line, '\t');
         auto refuse = [&] {
             throw std::invalid_argument("deep-sky table, line " + std::to_string(lineNumber) +
                                         ": not of the form "
@@ -92,7 +84,7 @@ std::vector<DeepSkyObject> ReadDeepSkyTable(std::string_view text) {
         }
         object.angle = angle * kRadiansPerDegree;
         if (!fields[9].empty()) {
-            for (const std::string_view name : Split(fields[9], ';')) object.names.emplace_back(name);
+            for (const std::string_view name : SplitAt(fields[9], ';')) object.names.emplace_back(name);
         }
         objects.push_back(std::move(object));
     }
