@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "catalogue/star_catalogue.h"
+#include "catalogue/star_catalogue_reader.h"
 
 namespace starchart {
 

@@ -10,6 +10,8 @@
 
 #include "catalogue/large_pages.h"
 #include "catalogue/parallel_star_reader.h"
+#include "catalogue/star_catalogue_reader.h"
+#include "catalogue/star_line_cutter.h"
 
 #include "files/file_reader.h"
 #include "machine/code_locations.h"
@@ -25,9 +27,6 @@ constexpr double kRadiansPerDegree = 0.0174532925;
 
 // A catalogue of ordinary size comes in one or two reads; the memory stays fixed for any file.
 constexpr std::size_t kReadPieceSize = 64 * 1024;
-
-// Below this, working out every sine costs less than making the cache.
-constexpr std::int32_t kStarsBeforeSineCache = 4096;
 
 // Only an exact "-" in a sign column negates; a blank, "+" or anything else does not.
 bool IsMinus(std::string_view line, std::size_t column) { return line.size() >= column && line[column - 1] == '-'; }
@@ -129,34 +128,6 @@ StarRecord ConvertStarLine(std::string_view line) {
     star.colourIndex = DecimalColumn(line, 25, 4);
     if (IsMinus(line, 24)) star.colourIndex = -star.colourIndex;
     return star;
-}
-
-void StarAdder::add(StarTable& table, std::string_view line) {
-    const StarRecord star = ConvertStarLine(line);
-    if (sines_ == nullptr) {
-        if (added_++ < kStarsBeforeSineCache) return table.add(star);
-        sines_ = std::make_unique<SineCache>();
-    }
-    const SineCache::SineCosine rightAscension = sines_->ofRightAscension(star.rightAscension);
-    const SineCache::SineCosine declination = sines_->ofDeclination(star.declination);
-    table.add(star, {rightAscension.sine, rightAscension.cosine, declination.sine, declination.cosine});
-}
-
-void StarAdder::add(StarTable& table, const StarLineCutter::Cut& lines) {
-    if (lines.gathered) add(table, lines.gathered->text());
-    ForEachWholeLine(lines.wholeLines, [&](std::string_view line) { add(table, line); });
-}
-
-void StarCatalogueReader::feed(std::string_view bytes) {
-    if (cutter_.ended()) return;
-    // A line that lies whole in these bytes is converted where it lies; only one begun in an
-    // earlier piece was gathered.
-    adder_.add(table_, cutter_.cut(bytes));
-    if (cutter_.ended()) finish();
-}
-
-void StarCatalogueReader::finish() {
-    if (const std::optional<GatheredLine> line = cutter_.finish()) adder_.add(table_, line->text());
 }
 
 StarTable ReadStarCatalogue(std::string_view bytes) {

@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/large_pages.h"
-#include "catalogue/sky_order.h"
 #include "text/fixed_text.h"
 
 namespace starchart {
+
+// The fast path's rows (sky_order.h, large_pages.h): only a chart and a reader look into them.
+struct RoughDirections;
+struct SkyOrder;
+struct ReservedRoom;
 
 // One catalogue star. Angles in radians.
 struct StarRecord {
@@ -35,6 +38,13 @@ struct StarDirection {
 // cheaper without it). Not to be charted from two threads at once.
 class StarTable {
 public:
+    StarTable();
+    ~StarTable();
+    StarTable(const StarTable& other);
+    StarTable& operator=(const StarTable& other);
+    StarTable(StarTable&&);
+    StarTable& operator=(StarTable&&) noexcept;
+
     void reserve(std::size_t count);
     // The rows' room, as reserve left it.
     std::vector<ReservedRoom> reservedRooms() const;
@@ -52,7 +62,7 @@ public:
     // Each star's StarLookOf, from 0.
     const std::vector<std::uint8_t>& looks() const { return looks_; }
     // The stars' directions in table order; empty once they are in sky order.
-    const RoughDirections& roughDirections() const { return rough_; }
+    const RoughDirections& roughDirections() const { return *rough_; }
     // The stars' directions in sky order, put so now if they are not.
     const SkyOrder& skyOrder() const;
     // For a chart: none the first time a table is charted, unless it is in sky order already;
@@ -65,9 +75,9 @@ private:
 
     std::vector<StarRecord> records_;
     std::vector<std::uint8_t> looks_;
-    // In table order until the sky order is made from them; a star added after that puts
-    // them back.
-    mutable RoughDirections rough_;
+    // In table order until the sky order is made from them (by a const table too, as it is
+    // charted); a star added after that puts them back. Never null.
+    std::unique_ptr<RoughDirections> rough_;
     mutable std::shared_ptr<const SkyOrder> skyOrder_;
     mutable bool chartedBefore_ = false;
 };

@@ -34,7 +34,7 @@ constexpr SetBits kSetBits = [] {
 StarProjection::StarProjection(const ViewGeometry& geometry) : StarProjection(geometry, TurnMatrixOf(geometry)) {}
 
 StarProjection::StarProjection(const ViewGeometry& geometry, const TurnMatrix& turn)
-    : geometry_(geometry),
+    : DirectProjection(geometry),
       rough_(MakeRoughTurn(turn, geometry.zoom)),
       fine_(MakeFineTurn(rough_, geometry.zoom)),
       careful_(MakeCarefulTurn(turn, geometry.zoom)),
@@ -258,30 +258,6 @@ std::int32_t StarProjection::halfPixelsCarefully(const StarTable& stars, const R
             return PackedHalfPixels(static_cast<std::int32_t>(halfX), static_cast<std::int32_t>(halfY));
     }
     return halfPixelsExactly(stars, slot);
-}
-
-ScreenPosition StarProjection::projectDirectly(const StarRecord& star) const {
-    const ViewGeometry& g = geometry_;
-    const double d = star.declination;
-    const double cd = std::cos(d);
-    double h = star.rightAscension + g.siderealOffset;
-    if (h >= kTwoPi) h = h - kTwoPi;
-    const double a = std::sin(h) * cd;
-    const double sd = std::sin(d);
-    const double b = std::cos(h) * cd;
-    const double north = sd * g.cosLatitude - b * g.sinLatitude;
-    const double up = b * g.cosLatitude + sd * g.sinLatitude;
-    const double left = (-a) * g.cosAzimuth + north * g.sinAzimuth;
-    const double back = (-north) * g.cosAzimuth - a * g.sinAzimuth;
-    const double top = up * g.cosAltitude + back * g.sinAltitude;
-    const double depth = (-back) * g.cosAltitude + up * g.sinAltitude;
-    // The depth test comes first, so no division meets a small or negative depth.
-    if (!(depth > kDepthLimit)) return {};
-    const double u = (g.zoom * left) / depth;
-    if (!(std::fabs(u) < kFieldHalfWidth)) return {};
-    const double v = (g.zoom * top) / depth;
-    if (!(std::fabs(v) < kFieldHalfHeight)) return {};
-    return {true, kCentreColumn - kColumnsPerUnit * u, kCentreRow - kRowsPerUnit * v};
 }
 
 void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted) {

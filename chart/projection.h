@@ -9,6 +9,8 @@
 #include "catalogue/sky_order.h"
 #include "catalogue/star_table.h"
 #include "chart/chart_constants.h"
+#include "chart/direct_projection.h"
+#include "chart/half_pixels.h"
 #include "chart/plotted_table.h"
 #include "chart/view_geometry.h"
 #include "machine/machine.h"
@@ -20,20 +22,13 @@ namespace starchart {
 // first 400 of them; plottedCount counts them all.
 void PlotAllStars(Machine& machine, const StarTable& stars, const ViewGeometry& geometry, PlottedTable& plotted);
 
-// Where a star lands: whether inside the field and, if so, its screen position.
-struct ScreenPosition {
-    bool inField = false;
-    double x = 0;
-    double y = 0;
-};
-
 // The projection of one chart. A first pass turns every star's rough direction with one
 // matrix in single precision and keeps, with a wide margin, those that may fall in the field;
 // they are placed so that every star is drawn and recorded exactly where the formulas on its
 // own right ascension and declination put it. A table's first chart looks at its stars in
 // table order; every later one in the table's sky order, passing over whole each block whose
 // circle misses the field.
-class StarProjection {
+class StarProjection : public DirectProjection {
 public:
     explicit StarProjection(const ViewGeometry& geometry);
 
@@ -59,9 +54,6 @@ public:
     template <class Block>
     void forEachBlockInSkyOrder(const StarTable& stars, const SkyOrder& sky, std::int32_t* positions,
                                 Block&& block) const;
-
-    // The star by the formulas on its own right ascension and declination.
-    ScreenPosition projectDirectly(const StarRecord& star) const;
 
 private:
     // The first pass keeps every star within this of the field, in depth and projection
@@ -184,7 +176,6 @@ private:
     template <class Block>
     void forEachBlock(const StarTable& stars, const SkyOrder* sky, Block&& block) const;
 
-    const ViewGeometry& geometry_;
     RoughTurn rough_;
     FineTurn fine_;
     CarefulTurn careful_;
@@ -241,7 +232,7 @@ void StarProjection::forEachStarInTableOrder(const StarTable& stars, InField&& i
     // A narrow field keeps a star in a hundred or fewer: the cheaper first pass finds them and
     // each is placed carefully. A wide one keeps up to a fifth, most of them placed by the
     // first pass itself.
-    const bool wide = geometry_.zoom < kWideFieldZoom;
+    const bool wide = geometry().zoom < kWideFieldZoom;
     Candidates candidates;
     Findings findings;
     forEachBlock(stars, nullptr, [&](const RoughDirections& rough, std::int32_t first, int count, const auto&) {
@@ -272,7 +263,7 @@ void StarProjection::forEachStarInTableOrder(const StarTable& stars, InField&& i
 template <class Block>
 void StarProjection::forEachBlockInSkyOrder(const StarTable& stars, const SkyOrder& sky, std::int32_t* positions,
                                             Block&& block) const {
-    const bool wide = geometry_.zoom < kWideFieldZoom;
+    const bool wide = geometry().zoom < kWideFieldZoom;
     Candidates candidates;
     Findings findings;
     forEachBlock(stars, &sky, [&](const RoughDirections& rough, std::int32_t first, int count, const auto& slotOf) {

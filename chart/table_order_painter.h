@@ -8,7 +8,7 @@
 
 #include "catalogue/sky_order.h"
 #include "catalogue/star_table.h"
-#include "chart/chart_constants.h"
+#include "chart/half_pixels.h"
 #include "chart/plotted_table.h"
 #include "chart/star_symbols.h"
 #include "machine/machine.h"

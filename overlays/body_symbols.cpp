@@ -65,7 +65,7 @@ void DrawDisc(Machine& machine, int x, int y, double rx, double ry, double sunX,
 
 std::uint8_t BodyColour(Body body) { return kColours[static_cast<std::size_t>(body)]; }
 
-std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry, const DirectProjection& projection,
                                   const SolarSystemView& view) {
     static constexpr std::array<Body, kBodyCount> kOrder{Body::Neptune, Body::Uranus, Body::Saturn,
                                                          Body::Jupiter, Body::Mars,   Body::Venus,

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "chart/chart_hook.h"
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "machine/machine.h"
 #include "overlays/overlay_drawing.h"
 #include "sky/solar_system.h"
@@ -22,7 +22,7 @@ std::uint8_t BodyColour(Body body);
 
 // Draws the bodies inside the field (the planets, then the Sun, then the Moon over it) and
 // returns those drawn, in that order.
-std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+std::vector<DrawnBody> DrawBodies(Machine& machine, const ViewGeometry& geometry, const DirectProjection& projection,
                                   const SolarSystemView& view);
 
 }  // namespace starchart

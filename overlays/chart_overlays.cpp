@@ -1,6 +1,6 @@
 #include "overlays/chart_overlays.h"
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "overlays/compass.h"
 #include "overlays/figure_lines.h"
 #include "overlays/labels.h"
@@ -27,15 +27,15 @@ void ChartOverlays::drawUnderStars(Machine& machine, const ObserverValues& value
     if (set_.grid) {
         const SkyInstant instant = InstantOfSetup(values);
         // The observer's longitude counts westward on the chart, eastward for the sky.
-        gridLabels_ = DrawCoordinateGrid(machine, geometry, StarProjection(geometry), instant,
+        gridLabels_ = DrawCoordinateGrid(machine, geometry, DirectProjection(geometry), instant,
                                          TrueLocalSiderealTime(instant, -geometry.longitudeRad));
     }
-    if (set_.lines) DrawFigureLines(machine, geometry, StarProjection(geometry), placedLines());
+    if (set_.lines) DrawFigureLines(machine, geometry, DirectProjection(geometry), placedLines());
     if (set_.deepSky) {
         const SkyInstant instant = InstantOfSetup(values);
         const std::vector<DeepSkyObject>& objects = DeepSkyCatalogue();
         const std::vector<ApparentPlace> places = ApparentPlaces(instant, objects);
-        deepSky_ = DrawDeepSkyObjects(machine, geometry, StarProjection(geometry), objects, places,
+        deepSky_ = DrawDeepSkyObjects(machine, geometry, DirectProjection(geometry), objects, places,
                                       TrueLocalSiderealTime(instant, -geometry.longitudeRad));
         for (const DrawnDeepSkyObject& drawn : deepSky_) {
             const ApparentPlace& place = places[drawn.index];
@@ -55,7 +55,7 @@ void ChartOverlays::drawOverStars(Machine& machine, const ObserverValues& values
     // The observer's longitude counts westward on the chart, eastward for the sky.
     const SolarSystemView view = ComputeSolarSystem(InstantOfSetup(values), geometry.latitudeRad,
                                                     -geometry.longitudeRad);
-    bodies_ = DrawBodies(machine, geometry, StarProjection(geometry), view);
+    bodies_ = DrawBodies(machine, geometry, DirectProjection(geometry), view);
     for (const DrawnBody& body : bodies_) {
         // The ground covers what is below the horizon; the crosshair names only what shows.
         if (body.y >= geometry.horizonRow) continue;
@@ -72,7 +72,7 @@ void ChartOverlays::drawOverFrame(Machine& machine, const ObserverValues&, const
     // From here on only words are written: the page they find is kept beside them.
     KeepPageBeneathWords(machine, geometry, *underStars_);
     if (!set_.compass && !set_.labels && !set_.grid) return;
-    const StarProjection projection(geometry);
+    const DirectProjection projection(geometry);
     LabelLayout layout(SkyArea(geometry));
     // The grid's labels first, at the edges where their lines leave the sky.
     if (set_.grid) DrawGridLabels(machine, geometry, gridLabels_, layout);

@@ -32,7 +32,7 @@ constexpr std::array<Point, 8> kPoints{{{"N", 0, true},
 }  // namespace
 
 std::vector<PixelBox> DrawCompassPoints(Machine& machine, const ViewGeometry& geometry,
-                                        const StarProjection& projection) {
+                                        const DirectProjection& projection) {
     std::vector<PixelBox> boxes;
     const int horizon = geometry.horizonRow;
     if (horizon >= 199) return boxes;  // the horizon is below the field

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "machine/machine.h"
 #include "overlays/overlay_drawing.h"
 
@@ -19,7 +19,7 @@ inline constexpr double kWideFieldZoom = 0.5;
 // line, each letter under its point on the ground (above it when the ground is too low for
 // it); returns the letters' boxes.
 std::vector<PixelBox> DrawCompassPoints(Machine& machine, const ViewGeometry& geometry,
-                                        const StarProjection& projection);
+                                        const DirectProjection& projection);
 
 // A mark on the frame's inner side, left and right, at each row where the chart's
 // altitude passes a multiple of 10 degrees above the horizon; longer at 30 and 60.

@@ -50,7 +50,7 @@ std::string DeclinationLabel(double degrees) {
 
 class LineDrawer {
 public:
-    LineDrawer(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+    LineDrawer(Machine& machine, const ViewGeometry& geometry, const DirectProjection& projection,
                double trueSiderealTime)
         : machine_(machine),
           geometry_(geometry),
@@ -130,7 +130,7 @@ public:
 private:
     Machine& machine_;
     const ViewGeometry& geometry_;
-    const StarProjection& projection_;
+    const DirectProjection& projection_;
     double siderealTime_;
     SkyDirection centre_;
     double reach_;
@@ -158,7 +158,7 @@ GridSpacing GridSpacingAt(double zoom, double declination) {
 }
 
 std::vector<GridLabel> DrawCoordinateGrid(Machine& machine, const ViewGeometry& geometry,
-                                          const StarProjection& projection, const SkyInstant& instant,
+                                          const DirectProjection& projection, const SkyInstant& instant,
                                           double trueSiderealTime) {
     LineDrawer drawer(machine, geometry, projection, trueSiderealTime);
     const SkyDirection& centre = drawer.centre();

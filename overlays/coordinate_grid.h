@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "chart/view_geometry.h"
 #include "machine/machine.h"
 #include "overlays/labels.h"
@@ -38,7 +38,7 @@ GridSpacing GridSpacingAt(double zoom, double declination);
 // (trueSiderealTime is the true local sidereal time), and returns where each line leaves
 // the sky above the horizon, for its label.
 std::vector<GridLabel> DrawCoordinateGrid(Machine& machine, const ViewGeometry& geometry,
-                                          const StarProjection& projection, const SkyInstant& instant,
+                                          const DirectProjection& projection, const SkyInstant& instant,
                                           double trueSiderealTime);
 
 // The labels inside the edge beside where their lines leave the sky, where they fit.

@@ -54,7 +54,7 @@ struct LocalAxes {
     double northX = 0, northY = 0, eastX = 0, eastY = 0;
 };
 
-bool AxesAt(const StarProjection& projection, const SkyDirection& at, const ScreenPosition& centre, LocalAxes& axes) {
+bool AxesAt(const DirectProjection& projection, const SkyDirection& at, const ScreenPosition& centre, LocalAxes& axes) {
     constexpr double kStep = 1e-4;
     const double cosDeclination = std::cos(at.declination);
     if (cosDeclination < 1e-6) return false;
@@ -112,7 +112,7 @@ std::vector<SkyDirection> DeepSkyDirections(const ViewGeometry& geometry, const 
 }
 
 std::vector<DrawnDeepSkyObject> DrawDeepSkyObjects(Machine& machine, const ViewGeometry& geometry,
-                                                   const StarProjection& projection,
+                                                   const DirectProjection& projection,
                                                    const std::vector<DeepSkyObject>& objects,
                                                    const std::vector<ApparentPlace>& places, double trueSiderealTime) {
     const PixelBox sky = SkyArea(geometry);

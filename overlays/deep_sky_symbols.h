@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "chart/view_geometry.h"
 #include "machine/machine.h"
 #include "overlays/overlay_drawing.h"
@@ -33,7 +33,7 @@ std::vector<SkyDirection> DeepSkyDirections(const ViewGeometry& geometry, const 
 // the objects' apparent places of the chart's instant, trueSiderealTime the true local
 // sidereal time then. Returns those drawn, in table order.
 std::vector<DrawnDeepSkyObject> DrawDeepSkyObjects(Machine& machine, const ViewGeometry& geometry,
-                                                   const StarProjection& projection,
+                                                   const DirectProjection& projection,
                                                    const std::vector<DeepSkyObject>& objects,
                                                    const std::vector<ApparentPlace>& places, double trueSiderealTime);
 

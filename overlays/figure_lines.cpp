@@ -17,7 +17,7 @@ constexpr int kMostSteps = 4096;
 
 }  // namespace
 
-void DrawFigureLines(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+void DrawFigureLines(Machine& machine, const ViewGeometry& geometry, const DirectProjection& projection,
                      const std::vector<PlacedLine>& lines) {
     const SkyDirection centre = HorizonDirection(geometry, geometry.azimuthRad, geometry.altitudeRad);
     const double fieldRadius = FieldRadius(geometry);

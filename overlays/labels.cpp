@@ -48,7 +48,7 @@ bool LabelLayout::place(int width, int height, const std::vector<std::pair<int, 
     return false;
 }
 
-void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+void DrawLabels(Machine& machine, const ViewGeometry& geometry, const DirectProjection& projection,
                 const StarTable& stars, const PlottedTable& plotted, const std::vector<DrawnBody>& bodies,
                 const std::vector<NamedBox>& others, const ConstellationFigures& figures,
                 const std::vector<PlacedLine>& lines, LabelLayout& layout) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalogue/star_table.h"
+#include "chart/direct_projection.h"
 #include "chart/plotted_table.h"
-#include "chart/projection.h"
 #include "machine/machine.h"
 #include "overlays/body_symbols.h"
 #include "overlays/constellation_figures.h"
@@ -46,7 +46,7 @@ struct NamedBox {
 // The proper names of the recorded stars that have one, of the bodies drawn and of the other
 // things named, beside them; then each constellation's name (the full name where the figure is wide enough for
 // it, else its three letters) at the middle of its figure's ends that are on the chart.
-void DrawLabels(Machine& machine, const ViewGeometry& geometry, const StarProjection& projection,
+void DrawLabels(Machine& machine, const ViewGeometry& geometry, const DirectProjection& projection,
                 const StarTable& stars, const PlottedTable& plotted, const std::vector<DrawnBody>& bodies,
                 const std::vector<NamedBox>& others, const ConstellationFigures& figures,
                 const std::vector<PlacedLine>& lines, LabelLayout& layout);

@@ -33,7 +33,7 @@ double ChartRightAscension(double ra) {
 
 }  // namespace
 
-ScreenPosition PlaceOnChart(const StarProjection& projection, const SkyDirection& direction) {
+ScreenPosition PlaceOnChart(const DirectProjection& projection, const SkyDirection& direction) {
     StarRecord point;
     point.rightAscension = ChartRightAscension(direction.rightAscension);
     point.declination = direction.declination;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "chart/view_geometry.h"
 
 namespace starchart {
@@ -13,7 +13,7 @@ struct SkyDirection {
 };
 
 // Where the chart puts a direction, by the formulas it puts a star with.
-ScreenPosition PlaceOnChart(const StarProjection& projection, const SkyDirection& direction);
+ScreenPosition PlaceOnChart(const DirectProjection& projection, const SkyDirection& direction);
 
 // The direction at an azimuth (from north through east) and altitude, radians, as the chart
 // sees them.

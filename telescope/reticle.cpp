@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "overlays/body_symbols.h"
 #include "overlays/overlay_drawing.h"
 #include "overlays/sky_points.h"
@@ -22,7 +22,7 @@ std::optional<PagePoint> ReticleOnChart(const ViewGeometry& geometry, const Obse
     const SkyDirection direction{ChartRightAscensionOf(place.rightAscensionHours * 15.0 * ERFA_DD2R, geometry,
                                                        trueSiderealTime),
                                  place.declinationDegrees * ERFA_DD2R};
-    const ScreenPosition position = PlaceOnChart(StarProjection(geometry), direction);
+    const ScreenPosition position = PlaceOnChart(DirectProjection(geometry), direction);
     if (!position.inField) return std::nullopt;
     const PixelBox sky = SkyArea(geometry);
     if (position.x < sky.left || position.x > sky.right || position.y < sky.top || position.y > sky.bottom)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/sky_order.h"
 #include "catalogue/star_table.h"
 #include "tests/support/scratch_directory.h"
 

@@ -1,4 +1,5 @@
 #include "catalogue/star_catalogue.h"
+#include "catalogue/star_catalogue_reader.h"
 
 #include <gtest/gtest.h>
 

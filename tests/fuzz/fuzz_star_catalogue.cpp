@@ -14,6 +14,7 @@
 
 #include "catalogue/parallel_star_reader.h"
 #include "catalogue/star_catalogue.h"
+#include "catalogue/star_catalogue_reader.h"
 #include "chart/chart.h"
 #include "machine/program_end.h"
 #include "tests/fuzz/fuzz_check.h"

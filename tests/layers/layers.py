@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Checks every C++ file's includes against the table of who may include whom in HACKING.md.
+"""Checks every C++ file's includes against the tables of who may include whom in HACKING.md.
 
     tests/layers/layers.py [SOURCE_DIR]
 
 Every library exports the repository root as its include path and every test links
 everything, so neither the compiler nor the linker would notice an include that runs the
-wrong way; this does. Exits 1 and names each wrong include, 0 when there is none.
+wrong way; this does. The first table says which folders each folder may include; the
+second names the headers kept for their own folder and a few others, which no header that
+other folders see may include. Exits 1 and names each wrong include, 0 when there is none.
 """
 
 import fnmatch
@@ -14,8 +16,10 @@ import re
 import sys
 
 TABLE_HEADING = "### Who includes whom"
+OWN_HEADINGS = "### Headers kept for their own folder"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 FOLDER = re.compile(r"`([^`]+)/`")
+HEADER = re.compile(r"`([^`]+\.h)`")
 # Folders that hold no source of the program: build trees, the package's own, fetched sources.
 SKIPPED = ("build", "obj-", ".")
 
@@ -24,32 +28,51 @@ class TableError(Exception):
     pass
 
 
-def read_table(hacking_text):
-    """The table under TABLE_HEADING: {folder pattern: [folder patterns it may include]}."""
+def table_rows(hacking_text, heading):
+    """The rows of the first table under heading, each as its two cells."""
     lines = hacking_text.splitlines()
     try:
-        start = next(i for i, line in enumerate(lines) if line.strip() == TABLE_HEADING)
+        start = next(i for i, line in enumerate(lines) if line.strip() == heading)
     except StopIteration:
-        raise TableError(f'HACKING.md has no "{TABLE_HEADING}" section') from None
-    table = {}
+        raise TableError(f'HACKING.md has no "{heading}" section') from None
     body = []
     for line in lines[start + 1 :]:
         if line.startswith("|"):
             body.append(line)
-        elif body:
+        elif body or line.startswith("#"):
             break
+    if len(body) < 3:
+        raise TableError(f'the "{heading}" section has no table')
+    rows = []
     for line in body[2:]:  # the header and its rule
         cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
         if len(cells) != 2:
             raise TableError(f"a row of the table has not two cells: {line}")
-        allowed = FOLDER.findall(cells[1])
-        for folder in FOLDER.findall(cells[0]):
-            if folder in table:
-                raise TableError(f"{folder}/ has two rows")
-            table[folder] = allowed
-    if not table:
-        raise TableError(f'the "{TABLE_HEADING}" section has no table')
-    return table
+        rows.append(cells)
+    return rows
+
+
+def read_rows(hacking_text, heading, names):
+    """The table under heading: {each name the pattern names finds in a row's first cell:
+    the folder patterns of its second}."""
+    rows = {}
+    for first, second in table_rows(hacking_text, heading):
+        for name in names.findall(first):
+            if name in rows:
+                raise TableError(f"{name} has two rows")
+            rows[name] = FOLDER.findall(second)
+    return rows
+
+
+def read_table(hacking_text):
+    """The table under TABLE_HEADING: {folder pattern: [folder patterns it may include]}."""
+    return read_rows(hacking_text, TABLE_HEADING, FOLDER)
+
+
+def read_own_headers(hacking_text):
+    """The table under OWN_HEADINGS: {header path: [folder patterns besides its own that may
+    include it]}."""
+    return read_rows(hacking_text, OWN_HEADINGS, HEADER)
 
 
 def row_of(path, table):
@@ -86,8 +109,28 @@ def source_files(root):
                 yield os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
 
 
-def wrong_includes(root, table):
+def seen_from(folder, table):
+    """The folder patterns whose rows let them include the headers of folder."""
+    return [row for row, allowed in table.items() if any(fnmatch.fnmatchcase(folder, a) for a in allowed)]
+
+
+def own_header_fault(path, folder, target, table, own):
+    """What is wrong with path, in folder, including the kept header target, or None."""
+    home = row_of(target, table)[1]
+    keepers = [home] + own[target]
+    if not any(fnmatch.fnmatchcase(folder, k) for k in keepers):
+        return f"{folder}/ may not include {target}, which is kept for {', '.join(k + '/' for k in keepers)}"
+    if path.endswith(".h") and path not in own:
+        # A header other folders see would hand the kept one on to them.
+        for seer in seen_from(folder, table):
+            if not any(fnmatch.fnmatchcase(seer, k) for k in keepers):
+                return f"{path} is seen from {seer}/, so it may not include {target}"
+    return None
+
+
+def wrong_includes(root, table, own=None):
     """Each wrong include as 'file:line: what is wrong'."""
+    own = own or {}
     faults = []
     for path in source_files(root):
         source = row_of(path, table)
@@ -105,6 +148,10 @@ def wrong_includes(root, table):
                     target_row = row_of(target, table)
                     where = f"{target_row[1]}/" if target_row else "a folder not in the table"
                     faults.append(f"{path}:{number}: {folder}/ may not include {where} ({target})")
+                elif target in own:
+                    fault = own_header_fault(path, folder, target, table, own)
+                    if fault:
+                        faults.append(f"{path}:{number}: {fault}")
     return faults
 
 
@@ -112,11 +159,16 @@ def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     try:
         with open(os.path.join(root, "HACKING.md"), encoding="utf-8") as hacking:
-            table = read_table(hacking.read())
+            text = hacking.read()
+        table = read_table(text)
+        own = read_own_headers(text)
     except TableError as error:
         print(f"layers: {error}", file=sys.stderr)
         return 1
-    faults = wrong_includes(root, table)
+    faults = wrong_includes(root, table, own)
+    for header in own:
+        if not os.path.exists(os.path.join(root, header)):
+            faults.append(f"HACKING.md: {header} is kept for its folder but there is no such file")
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

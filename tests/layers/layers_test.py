@@ -21,6 +21,13 @@ HACKING = """# Working on it
 | `host/*/` | `base/` |
 | `tests/` | `middle/`, `host/*/`, `base/` |
 
+### Headers kept for their own folder
+
+| Header | Kept also for |
+|---|---|
+| `base/fast.h`, `base/faster.h` | `tests/` |
+| `base/deep.h` | `middle/`, `tests/` |
+
 ## Next section
 
 | Not | The table |
@@ -38,7 +45,7 @@ def faults_in(files, hacking=HACKING):
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                 f.write(text)
-        return layers.wrong_includes(root, layers.read_table(hacking))
+        return layers.wrong_includes(root, layers.read_table(hacking), layers.read_own_headers(hacking))
 
 
 class IncludeCases(unittest.TestCase):
@@ -67,6 +74,26 @@ class IncludeCases(unittest.TestCase):
                     self.assertTrue(faults[0].startswith(f"{source}:2: "), faults[0])
                     self.assertIn(target, faults[0])
 
+    def test_a_kept_header_is_for_its_folder_and_those_named_and_no_header_hands_it_on(self):
+        cases = [
+            # (file, include, the fault's words, or None)
+            ("base/b.cpp", "base/fast.h", None),
+            ("base/faster.h", "base/fast.h", None),  # one kept header may include another
+            ("tests/m/t.h", "base/fast.h", None),
+            ("middle/a.cpp", "base/fast.h", "middle/ may not include base/fast.h, which is kept for base/, tests/"),
+            ("base/b.h", "base/fast.h", "base/b.h is seen from middle/, so it may not include base/fast.h"),
+            ("middle/m.h", "base/deep.h", None),  # only tests/ sees middle/, and deep.h is theirs too
+            ("host/one/x.cpp", "base/deep.h", "host/one/ may not include base/deep.h"),
+        ]
+        for source, target, fault in cases:
+            with self.subTest(source=source, target=target):
+                faults = faults_in({source: f'#include "{target}"\n'})
+                if fault is None:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertEqual(len(faults), 1)
+                    self.assertTrue(faults[0].startswith(f"{source}:1: {fault}"), faults[0])
+
     def test_a_file_in_a_folder_without_a_row_is_named(self):
         self.assertEqual(faults_in({"stray/s.cpp": "int s;\n"}), ["stray/s.cpp: its folder is not in the table"])
 
@@ -81,7 +108,9 @@ class IncludeCases(unittest.TestCase):
     def test_the_real_guide_has_a_row_for_every_program_folder(self):
         root = os.path.join(os.path.dirname(__file__), "..", "..")
         with open(os.path.join(root, "HACKING.md"), encoding="utf-8") as f:
-            table = layers.read_table(f.read())
+            text = f.read()
+        table = layers.read_table(text)
+        self.assertIn("chart/projection.h", layers.read_own_headers(text))
         for folder in ["text", "machine", "files", "catalogue", "setup", "chart", "app", "host/*", "tests"]:
             self.assertIn(folder, table)
         self.assertEqual(table["text"], [])

@@ -172,7 +172,7 @@ TEST(AltitudeOnChart, TheViewsCentreAndItsHorizon) {
     EXPECT_NEAR(AltitudeOnChart(g, 159.5, 99.5), 20 * kDegree, 1e-9);
     EXPECT_NEAR(AltitudeOnChart(g, 159.5, g.horizonRow), 0, 0.002);
     // A direction at the view's own azimuth and altitude projects onto the centre.
-    const ScreenPosition centre = PlaceOnChart(StarProjection(g), HorizonDirection(g, 30 * kDegree, 20 * kDegree));
+    const ScreenPosition centre = PlaceOnChart(DirectProjection(g), HorizonDirection(g, 30 * kDegree, 20 * kDegree));
     ASSERT_TRUE(centre.inField);
     EXPECT_NEAR(centre.x, 159.5, 1e-6);
     EXPECT_NEAR(centre.y, 99.5, 1e-6);
@@ -180,7 +180,7 @@ TEST(AltitudeOnChart, TheViewsCentreAndItsHorizon) {
 
 // Where astropy (no refraction) sees a body, on the chart of the setup.
 ScreenPosition TruePlace(const DrawnChart& chart, double azimuthDegrees, double altitudeDegrees) {
-    return PlaceOnChart(StarProjection(chart.geometry),
+    return PlaceOnChart(DirectProjection(chart.geometry),
                         HorizonDirection(chart.geometry, azimuthDegrees * kDegree, altitudeDegrees * kDegree));
 }
 

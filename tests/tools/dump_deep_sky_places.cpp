@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "chart/projection.h"
+#include "chart/direct_projection.h"
 #include "chart/view_geometry.h"
 #include "overlays/deep_sky_symbols.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     values.altitude = number(10);
     values.zoom = number(11);
     const ViewGeometry geometry = ViewGeometryOf(values);
-    const StarProjection projection(geometry);
+    const DirectProjection projection(geometry);
     const SkyInstant instant = InstantOfSetup(values);
     const std::vector<DeepSkyObject>& objects = DeepSkyCatalogue();
     const std::vector<SkyDirection> directions = DeepSkyDirections(geometry, ApparentPlaces(instant, objects),
