@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "chart/half_pixel_symbols.h"
 #include "chart/star_symbols.h"
 #include "chart/table_order_painter.h"
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "chart/half_pixel_symbols.h"
+
 namespace starchart {
 
 TableOrderPainter& TableOrderPainter::For(Machine& machine, const StarTable& stars, const SkyOrder& sky) {

@@ -10,7 +10,6 @@
 #include "catalogue/star_table.h"
 #include "chart/half_pixels.h"
 #include "chart/plotted_table.h"
-#include "chart/star_symbols.h"
 #include "machine/machine.h"
 
 namespace starchart {
