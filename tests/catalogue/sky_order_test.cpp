@@ -145,5 +145,51 @@ TEST(StarTable, AStarAddedAfterTheSkyOrderIsInIt) {
     }
 }
 
+// A copy grows on its own, sharing nothing that changes; a table moved from, by construction
+// or by assignment, is an empty table that can be filled again.
+TEST(StarTable, CopiesAndMovesKeepEachTablesRowsTogether) {
+    const auto filled = [](int count) {
+        StarTable table;
+        StarRecord star;
+        for (int i = 0; i < count; ++i) {
+            star.rightAscension = 0.02 * i, star.declination = 0.5 - 0.003 * i;
+            table.add(star);
+        }
+        return table;
+    };
+    const auto expectWhole = [](const StarTable& table, std::size_t count) {
+        EXPECT_EQ(table.records().size(), count);
+        EXPECT_EQ(table.looks().size(), count);
+        const SkyOrder& sky = table.skyOrder();
+        ASSERT_EQ(sky.slotAt.size(), count);
+        for (std::size_t p = 0; p < count; ++p)
+            EXPECT_NEAR(sky.rough.z[p], std::sin(table.records()[static_cast<std::size_t>(sky.slotAt[p])].declination),
+                        1e-6);
+    };
+    StarRecord extra;
+    extra.declination = -1;
+
+    StarTable original = filled(300);
+    ASSERT_EQ(original.skyOrder().slotAt.size(), 300u);
+    StarTable copy = original;
+    copy.add(extra);
+    expectWhole(copy, 301);
+    expectWhole(original, 300);
+
+    StarTable moved = std::move(original);
+    expectWhole(moved, 300);
+    EXPECT_EQ(original.starCount(), 0);
+    original.add(extra);
+    expectWhole(original, 1);
+
+    StarTable assigned = filled(5);
+    assigned = std::move(moved);
+    expectWhole(assigned, 300);
+    EXPECT_EQ(moved.starCount(), 0);
+    EXPECT_TRUE(moved.roughDirections().x.empty());
+    moved.add(extra);
+    expectWhole(moved, 1);
+}
+
 }  // namespace
 }  // namespace starchart
