@@ -9,12 +9,14 @@
 #include <deque>
 #include <string_view>
 
+#include "host/terminal/announcement_row.h"
 #include "host/terminal/cell_renderer.h"
 #include "host/terminal/chart_pictures.h"
 #include "host/terminal/input_decoder.h"
 #include "host/terminal/screen_layout.h"
 #include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_session.h"
+#include "text/quoted_bytes.h"
 
 namespace starchart {
 
@@ -90,6 +92,8 @@ public:
                 return event;
             }
             const auto now = Clock::now();
+            // Its time over, the announced line gives the row back to what it covered.
+            if (announcements_.expire(now) && haveVideo_) draw();
             if (picturePending_ && now >= lastPicture_ + kPictureInterval) draw();
             if (!unread_.empty() && now >= lastByte_ + unfinishedInputWait()) {
                 decodeUnread(/*moreMayFollow=*/false);
@@ -100,6 +104,7 @@ public:
             auto wakeAt = deadline;
             if (!unread_.empty()) wakeAt = std::min(wakeAt, lastByte_ + unfinishedInputWait());
             if (picturePending_) wakeAt = std::min(wakeAt, lastPicture_ + kPictureInterval);
+            if (const auto until = announcements_.until()) wakeAt = std::min(wakeAt, *until);
             const auto wait = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(wakeAt - now));
             switch (session_->wait(wait)) {
                 case TerminalSession::Wake::Input:
@@ -115,6 +120,13 @@ public:
     }
 
     bool hasPointer() const override { return mouse_; }
+
+    // The line shows on the last row for a while; a line told before the first screen waits
+    // for it.
+    void announce(std::string_view line) override {
+        announcements_.add(ShownOnTerminal(line), Clock::now());
+        if (haveVideo_) draw();
+    }
 
     void wake() override { session_->wake(); }
 
@@ -274,15 +286,17 @@ private:
             pictureShown_ = false;
         }
         CellGrid next(size_.columns, size_.rows, TerminalCell{U' ', 7, 0});
-        if (shownVideo_.mode == VideoMode::Text) {
-            if (HoldsTextScreen(size_)) {
-                ComposeTextScreen(shownVideo_, next);
-            } else {
-                ComposeTooSmallMessage(next);
-            }
+        const bool tooSmall = shownVideo_.mode == VideoMode::Text && !HoldsTextScreen(size_);
+        if (tooSmall) {
+            ComposeTooSmallMessage(next);
+        } else if (shownVideo_.mode == VideoMode::Text) {
+            ComposeTextScreen(shownVideo_, next);
         } else if (!pictures) {
             pictures_.drawInSymbols(shownPage(), shownVideo_.pageWords, chartArea(), next);
         }
+        // Over the text screen's last row or what is beside it, the chart's last row of
+        // symbols, or the row a picture keeps free; never over the request for more room.
+        if (!tooSmall) ComposeAnnouncements(announcements_, next);
         RenderCellChanges(gridValid_ ? &shownGrid_ : nullptr, next, frame, colours_);
         shownGrid_ = std::move(next);
         gridValid_ = true;
@@ -311,6 +325,7 @@ private:
     bool mouse_ = false;
     ChartPictures pictures_;
     CellColours colours_;
+    Announcements announcements_;
 
     VideoMemory shownVideo_;
     GraphicsPage layeredPage_{};
