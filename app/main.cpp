@@ -118,11 +118,13 @@ int main(int argc, char** argv) {
     // Before a backend takes the screen, so that a notice about the directory stays readable.
     const std::filesystem::path directory = starchart::EnterWorkingDirectory(kPackagedDataFromBinary, name, std::cerr);
     std::unique_ptr<starchart::TelescopeLink> telescope;
+    std::string telescopeWhyNot;
     if (start.telescope) {
         try {
             telescope = starchart::TelescopeLink::Connect(*start.telescope, std::chrono::seconds(5));
         } catch (const starchart::TelescopeError& failed) {
             std::cerr << name << ": --telescope: " << failed.message << "; " << name << " goes on without it\n";
+            telescopeWhyNot = failed.message;
         }
     }
     std::unique_ptr<starchart::Backend> backend;
@@ -166,6 +168,10 @@ int main(int argc, char** argv) {
     if (telescope) {
         companion = [&](const starchart::ProgramState& state) -> std::unique_ptr<starchart::Companion> {
             return std::make_unique<starchart::TelescopeControl>(std::move(telescope), state, *backend);
+        };
+    } else if (start.telescope) {
+        companion = [&](const starchart::ProgramState& state) -> std::unique_ptr<starchart::Companion> {
+            return std::make_unique<starchart::TelescopeControl>(telescopeWhyNot, state, *backend);
         };
     }
     const int exitCode = starchart::RunProgram(*backend, directory, start, &notice, companion);

@@ -23,10 +23,19 @@ TelescopeControl::TelescopeControl(std::unique_ptr<TelescopeLink> link, const Pr
     link_->onChange([&backend] { backend.wake(); });
 }
 
-TelescopeControl::~TelescopeControl() { link_->onChange(nullptr); }
+TelescopeControl::TelescopeControl(std::string whyNot, const ProgramState& state, Backend& backend)
+    : whyNot_(std::move(whyNot)), state_(state), backend_(backend) {}
+
+TelescopeControl::~TelescopeControl() {
+    if (link_) link_->onChange(nullptr);
+}
 
 bool TelescopeControl::takeKey(Machine& machine, const KeyEvent& key) {
     if (key.character != 0) return false;
+    if (!link_ && (key.scanCode == kStopScanCode || key.scanCode == kGoToScanCode)) {
+        tell("The telescope is not connected: " + whyNot_ + ".");
+        return true;
+    }
     if (key.scanCode == kStopScanCode) {
         link_->abort();
         goingTo_.clear();
@@ -80,6 +89,7 @@ void TelescopeControl::goToSelection(Machine& machine) {
 }
 
 void TelescopeControl::refresh(Machine& machine) {
+    if (!link_) return;
     link_->drain();
     std::optional<PagePoint> reticle;
     if (!link_->connected()) {

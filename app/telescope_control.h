@@ -18,6 +18,9 @@ class TelescopeControl final : public Companion {
 public:
     // What it has to say goes to the backend's announce().
     TelescopeControl(std::unique_ptr<TelescopeLink> link, const ProgramState& state, Backend& backend);
+    // A telescope asked for that could not be reached (whyNot says why): the keys still say
+    // so, for a screen that hides what was written before it took over.
+    TelescopeControl(std::string whyNot, const ProgramState& state, Backend& backend);
     ~TelescopeControl() override;
 
     bool takeKey(Machine& machine, const KeyEvent& key) override;
@@ -27,7 +30,8 @@ private:
     void goToSelection(Machine& machine);
     void tell(const std::string& line) { backend_.announce(line); }
 
-    std::unique_ptr<TelescopeLink> link_;
+    std::unique_ptr<TelescopeLink> link_;  // none when it could not be reached
+    std::string whyNot_;
     const ProgramState& state_;
     Backend& backend_;
     bool toldLost_ = false;
