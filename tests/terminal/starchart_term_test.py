@@ -485,6 +485,104 @@ class PixelChartTest(StarchartTerminalTest):
         self.assertGreater(output.rfind(b"\x1b_Ga=d,d=A"), output.rfind(b"\x1b_Ga=T"))
 
 
+class AnnouncementTest(StarchartTerminalTest):
+    """What the program announces during a run shows on the terminal's last row for 10 s."""
+
+    TONIGHT = ["--tonight", "--place", "Paris", "--time", "2027-01-04 15:00"]
+    LINE = "Tonight at Paris: "
+
+    def last_row(self, terminal):
+        return [(char.data, char.fg, char.bg) for char in terminal.screen.buffer[terminal.rows - 1].values()]
+
+    def wait_for_chart(self, terminal):
+        terminal.wait_until(lambda: is_green(terminal.cell(CHART_LEFT, 1)), what="the chart")
+        terminal.settle()
+
+    def assert_announced(self, terminal, text):
+        """The last row shows text from its second column, or after an ellipsis where the
+        lines told before it gave way, black on light grey: the line's cells returned."""
+        row = terminal.row(terminal.rows)
+        self.assertRegex(row, "^ (\u2026.*)?" + re.escape(text))
+        shown = len(row.rstrip()) + 1  # with its space after
+        for column in range(1, shown + 1):
+            self.assertEqual(terminal.colours(column, terminal.rows), ("black", "white"), (column, row))
+        return row[:shown]
+
+    def test_tonight_shows_on_the_last_row_then_the_chart_comes_back(self):
+        terminal = self.start(arguments=self.TONIGHT)
+        self.wait_for_chart(terminal)
+        shown = self.assert_announced(terminal, self.LINE)
+        # After the place's line, too long for the row together: the newest whole, the
+        # older cut to an ellipsis before it, over all 80 columns.
+        self.assertEqual(len(shown), 80, shown)
+        self.assertTrue(shown.startswith(" \u2026"), shown)
+        self.assertTrue(shown.endswith(" looking south. M for the menu. "), shown)
+        # Over the chart's bottom row only: the frame's sides still run down to it.
+        for y in range(1, CHART_ROWS):
+            self.assertTrue(is_green(terminal.cell(CHART_LEFT + CHART_COLUMNS - 1, y)), y)
+        # With no key pressed, the row goes back to the chart once the time is over.
+        terminal.wait_until(lambda: self.LINE not in terminal.row(terminal.rows), what="the line to go")
+        terminal.settle()
+        restored = self.last_row(terminal)
+        self.assertTrue(is_green(terminal.cell(CHART_LEFT, CHART_ROWS)), restored)
+        self.assertNotIn(("black", "white"), [(fg, bg) for _, fg, bg in restored])
+        # The same chart drawn again from the menu has that very row.
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        terminal.key(ENTER, 0.5)
+        self.wait_for_chart(terminal)
+        self.assertEqual(self.last_row(terminal), restored)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+
+    def test_telescope_keys_without_a_server_say_so_on_the_last_row(self):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]  # closed again: no server answers there
+        terminal = self.start(arguments=["--plot", "--no-mouse", "--telescope", f"127.0.0.1:{port}"])
+        self.wait_for_chart(terminal)
+        self.assertNotIn("telescope", terminal.row(terminal.rows))
+        terminal.key("c", 0.5)
+        terminal.send(CSI + "2;5~")  # Ctrl+Insert
+        said = f"The telescope is not connected: no INDI server answers at 127.0.0.1:{port}."
+        terminal.wait_for_text(said)
+        self.assertEqual(self.assert_announced(terminal, said), " " + said + " ")
+        terminal.send(CSI + "3;5~")  # Ctrl+Delete: said again, after it
+        # The two joined are too long: the newest stays whole, the first gives way.
+        joined = " \u2026" + (said + "  \u00b7  " + said)[-77:] + " "
+        terminal.wait_until(lambda: terminal.row(terminal.rows) == joined, what=repr(joined))
+        self.assertEqual(self.assert_announced(terminal, said), joined)
+        terminal.key("s", 0.3)
+        terminal.wait_for_text("The selected star is ")
+        terminal.key("p", 0.3)
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+
+    def test_a_picture_keeps_the_row_free_for_the_line(self):
+        for protocol, answers in (
+                ("sixel", [(CELL_SIZE_QUESTION, b"\x1b[6;20;10t"), (DEVICE_QUESTION, b"\x1b[?62;4;22c")]),
+                ("kitty", [(KITTY_QUESTION, b"\x1b_Gi=31;OK\x1b\\"), (DEVICE_QUESTION, b"\x1b[?62;22c")])):
+            with self.subTest(protocol=protocol):
+                terminal = self.start(arguments=self.TONIGHT, answers_queries=False, answers=answers)
+                terminal.wait_until(lambda: b"\x1b[1;9H\x1b" in terminal.output, what="the picture")
+                terminal.settle()
+                # The picture where it stands without the line, the line on the row below it.
+                self.assert_announced(terminal, self.LINE)
+                output = bytes(terminal.output)
+                self.assertIn(b"\x1b[25;1H\x1b[30;47m \xe2\x80\xa6" + self.LINE.encode(), output)
+                # Its time over, the row is blank again, and the picture where it was.
+                shown = len(output)
+                restored = re.compile(rb"\x1b\[25;1H\x1b\[37;40m {80}(\x1b_Ga=d,d=A\x1b\\)?\x1b\[1;9H\x1b")
+                terminal.wait_until(lambda: restored.search(terminal.output, shown), what="the line to go")
+                terminal.key("m", 0.3)
+                terminal.wait_for_text("MENU")
+                self.quit_from_menu(terminal, DOWN)
+                terminal.close()
+                self.terminal = None
+
+
 class SignalTest(StarchartTerminalTest):
     def test_terminate_and_hang_up_restore_the_terminal(self):
         for signal_number in (signal.SIGTERM, signal.SIGHUP):
@@ -677,9 +775,10 @@ class TelescopeTest(StarchartTerminalTest):
             self.assertLessEqual(abs(column - centre[0]), 1.5, cells)
             self.assertLessEqual(abs(row - centre[1]), 1.5, cells)
         self.eventually(on_vega, timeout=60)
-        # The server gone, the reticle goes and the program goes on.
+        # The server gone, the reticle goes and the program goes on, and says so.
         self.stop_server()
         self.eventually(lambda: self.assertEqual(self.reticle_cells(), []))
+        terminal.wait_for_text(" The connection to the telescope was lost")
         terminal.key("s", 0.3)
         terminal.wait_for_text("The selected star is Vega")
         terminal.key("p", 0.3)
