@@ -113,8 +113,8 @@ public:
     virtual std::chrono::milliseconds minimumFrameInterval() const { return std::chrono::milliseconds(16); }
     // A line about what the start-up options chose ("Tonight at Paris: 18:58 ..."), told
     // as the program starts; it also goes to standard error before and after the run. A
-    // window shows it in its title for a while, a page in its status line; the PC had no
-    // such place, so by default it is not shown.
+    // window shows it in its title for a while, a terminal on its last row, a page in its
+    // status line; the PC had no such place, so by default it is not shown.
     virtual void announce(std::string_view /*line*/) {}
     // Called once as the program ends, after the last write to the screen. A backend may keep
     // a run-time error readable here before it closes.

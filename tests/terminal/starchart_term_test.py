@@ -778,7 +778,8 @@ class TelescopeTest(StarchartTerminalTest):
         # The server gone, the reticle goes and the program goes on, and says so.
         self.stop_server()
         self.eventually(lambda: self.assertEqual(self.reticle_cells(), []))
-        terminal.wait_for_text(" The connection to the telescope was lost")
+        terminal.wait_until(lambda: "starchart goes on without it." in terminal.row(terminal.rows),
+                            what="the lost connection on the last row")
         terminal.key("s", 0.3)
         terminal.wait_for_text("The selected star is Vega")
         terminal.key("p", 0.3)
