@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/parallel_star_reader.h"
+#include "catalogue/sky_order.h"
 #include "catalogue/star_catalogue.h"
 #include "catalogue/star_catalogue_reader.h"
 #include "chart/chart.h"
