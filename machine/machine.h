@@ -97,6 +97,10 @@ struct BreakEvent {};  // Ctrl-Break (Ctrl+C on Linux)
 struct CloseEvent {};  // the user closed the window or hung up the terminal
 using InputEvent = std::variant<KeyEvent, MouseEvent, WheelEvent, BreakEvent, CloseEvent>;
 
+// How long a window or a terminal shows a line the program announced (Backend::announce):
+// long enough to read a sentence as the screen opens.
+inline constexpr std::chrono::seconds kAnnouncementTime{10};
+
 // What shows the emulated machine to the user and feeds it input. Backends know nothing
 // of the program: they draw video memory and translate their own events to InputEvent.
 class Backend {

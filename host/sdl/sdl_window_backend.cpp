@@ -26,8 +26,6 @@ constexpr const char* kTitle =
 constexpr auto kCursorBlink = std::chrono::milliseconds(114);
 constexpr auto kCursorBlinksFor = std::chrono::seconds(10);
 constexpr auto kTitleNoticeTime = std::chrono::seconds(3);
-// What the start-up options chose is read as the window opens: long enough for a sentence.
-constexpr auto kAnnouncementTime = std::chrono::seconds(10);
 // How long a press or a release of the mouse buttons lasts at the least.
 constexpr auto kShortestButtonState = std::chrono::milliseconds(50);
 // A wait takes in the display's news as it ends; asking again sooner finds nothing new.

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "machine/machine.h"
+
 namespace starchart {
 
 namespace {

@@ -10,10 +10,6 @@
 
 namespace starchart {
 
-// How long the terminal's last row shows a line the program announced, as long as the
-// window's title shows it.
-inline constexpr std::chrono::seconds kAnnouncementTime{10};
-
 // The lines announced lately and until when they show. Lines told while others still show
 // stand after them, the newest last, joined as the window's title joins them.
 class Announcements {

@@ -7,6 +7,7 @@
 
 #include "host/terminal/announcement_row.h"
 #include "machine/code_page_437.h"
+#include "machine/machine.h"
 
 namespace starchart {
 namespace {
