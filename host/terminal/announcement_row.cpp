@@ -1,8 +1,6 @@
 #include "host/terminal/announcement_row.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
+#include <glib.h>
 
 #include "machine/machine.h"
 
@@ -17,48 +15,17 @@ constexpr char32_t kReplacement = U'\uFFFD';
 constexpr std::uint8_t kForeground = 0;  // black
 constexpr std::uint8_t kBackground = 7;  // light grey
 
-// A cell holds a character of one column: marks that join the character before them are
-// left out, and a character two columns wide shows as the replacement character.
-constexpr std::array<std::pair<char32_t, char32_t>, 9> kJoiningMarks{{
-    {0x0300, 0x036F},
-    {0x0483, 0x0489},
-    {0x0591, 0x05BD},
-    {0x1AB0, 0x1AFF},
-    {0x1DC0, 0x1DFF},
-    {0x200B, 0x200D},
-    {0x20D0, 0x20FF},
-    {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F},
-}};
-constexpr std::array<std::pair<char32_t, char32_t>, 9> kTwoColumns{{
-    {0x1100, 0x115F},
-    {0x2E80, 0x303E},
-    {0x3041, 0xA4CF},
-    {0xAC00, 0xD7A3},
-    {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F},
-    {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},
-    {0x1F000, 0x3FFFD},
-}};
-
-template <std::size_t N>
-bool Within(const std::array<std::pair<char32_t, char32_t>, N>& ranges, char32_t c) {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [c](const auto& range) { return c >= range.first && c <= range.second; });
-}
-
-// The characters of valid UTF-8, each as one cell shows it.
+// The characters of valid UTF-8, each as one cell shows it: marks that join the character
+// before them are left out, and a character two columns wide shows as the replacement
+// character.
 std::u32string Cells(std::string_view text) {
     std::u32string cells;
-    for (std::size_t k = 0; k < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[k]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t j = 1; j < length && k + j < text.size(); ++j)
-            c = (c << 6) | (static_cast<unsigned char>(text[k + j]) & 0x3F);
-        if (!Within(kJoiningMarks, c)) cells += Within(kTwoColumns, c) ? kReplacement : c;
-        k += length;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at < end; at = g_utf8_next_char(at)) {
+        const gunichar c = g_utf8_get_char_validated(at, end - at);
+        if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;  // not UTF-8
+        if (g_unichar_iszerowidth(c)) continue;
+        cells += g_unichar_iswide(c) ? kReplacement : static_cast<char32_t>(c);
     }
     return cells;
 }
