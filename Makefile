@@ -20,7 +20,6 @@ PORT ?= 8000
 # Debian's Emscripten finds its JavaScript optimiser's modules (acorn) only through this.
 export NODE_PATH ?= /usr/share/nodejs
 
-PROGRAMS = starchart starchart-term starchart-render
 # A build directory made by make run leaves the tests and benchmarks out; one that has them
 # keeps them, so make run after make test rebuilds nothing it need not.
 PROGRAMS_ONLY = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DSTARCHART_BUILD_TESTS=OFF -DSTARCHART_BUILD_BENCHMARKS=OFF)
@@ -38,7 +37,7 @@ build:
 programs:
 	@scripts/install-deps build
 	cmake -S . -B $(BUILD) $(PROGRAMS_ONLY) $(CMAKE_ARGS)
-	MAKEFLAGS= cmake --build $(BUILD) -j $(jobs) --target $(PROGRAMS)
+	MAKEFLAGS= cmake --build $(BUILD) -j $(jobs) --target programs
 
 run: programs
 	@scripts/run-starchart $(BUILD) $(OPTIONS)
