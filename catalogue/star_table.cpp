@@ -30,17 +30,14 @@ StarTable& StarTable::operator=(const StarTable& other) {
 StarTable::StarTable(StarTable&& other)
     : records_(std::move(other.records_)),
       looks_(std::move(other.looks_)),
-      rough_(std::exchange(other.rough_, std::make_unique<RoughDirections>())),
+      rough_(std::make_unique<RoughDirections>(std::move(*other.rough_))),
       skyOrder_(std::move(other.skyOrder_)),
       chartedBefore_(std::exchange(other.chartedBefore_, false)) {}
 
 StarTable& StarTable::operator=(StarTable&& other) noexcept {
     records_ = std::move(other.records_);
     looks_ = std::move(other.looks_);
-    rough_.swap(other.rough_);
-    other.rough_->x.clear();
-    other.rough_->y.clear();
-    other.rough_->z.clear();
+    *rough_ = std::move(*other.rough_);
     skyOrder_ = std::move(other.skyOrder_);
     chartedBefore_ = std::exchange(other.chartedBefore_, false);
     return *this;

@@ -107,6 +107,17 @@ class StarchartTerminalTest(unittest.TestCase):
         self.assertEqual(terminal.wait_exit(), 0)
         self.assert_restored(terminal)
 
+    def select_and_quit(self, terminal, star="", chart_shown=False):
+        """Names the star under the crosshairs, plots again, and quits from the menu."""
+        terminal.key("s", 0.3)
+        terminal.wait_for_text("The selected star is " + star)
+        terminal.key("p", 0.3)
+        if chart_shown:
+            self.eventually(lambda: self.assert_chart_shown(terminal))
+        terminal.key("m", 0.3)
+        terminal.wait_for_text("MENU")
+        self.quit_from_menu(terminal, DOWN)
+
     def green_cells_inside_frame(self):
         """The cross: green cells that are not on the chart's frame."""
         return [(x, y) for x, y, char in self.terminal.cells()
@@ -408,13 +419,7 @@ class FirstMinuteTest(StarchartTerminalTest):
                 terminal.settle()
                 if moves:
                     self.eventually(lambda: self.assert_cross_near(200, 100))
-                    terminal.key("s", 0.3)
-                    terminal.wait_for_text("The selected star is ")
-                    terminal.key("p", 0.3)
-                    self.eventually(lambda: self.assert_chart_shown(terminal))
-                    terminal.key("m", 0.3)
-                    terminal.wait_for_text("MENU")
-                    self.quit_from_menu(terminal, DOWN)
+                    self.select_and_quit(terminal, chart_shown=True)
                 else:
                     terminal.pump(0.5)
                     self.assertEqual(self.green_cells_inside_frame(), before)
@@ -553,12 +558,7 @@ class AnnouncementTest(StarchartTerminalTest):
         joined = " \u2026" + (said + "  \u00b7  " + said)[-77:] + " "
         terminal.wait_until(lambda: terminal.row(terminal.rows) == joined, what=repr(joined))
         self.assertEqual(self.assert_announced(terminal, said), joined)
-        terminal.key("s", 0.3)
-        terminal.wait_for_text("The selected star is ")
-        terminal.key("p", 0.3)
-        terminal.key("m", 0.3)
-        terminal.wait_for_text("MENU")
-        self.quit_from_menu(terminal, DOWN)
+        self.select_and_quit(terminal)
 
     def test_a_picture_keeps_the_row_free_for_the_line(self):
         for protocol, answers in (
@@ -780,12 +780,7 @@ class TelescopeTest(StarchartTerminalTest):
         self.eventually(lambda: self.assertEqual(self.reticle_cells(), []))
         terminal.wait_until(lambda: "starchart goes on without it." in terminal.row(terminal.rows),
                             what="the lost connection on the last row")
-        terminal.key("s", 0.3)
-        terminal.wait_for_text("The selected star is Vega")
-        terminal.key("p", 0.3)
-        terminal.key("m", 0.3)
-        terminal.wait_for_text("MENU")
-        self.quit_from_menu(terminal, DOWN)
+        self.select_and_quit(terminal, "Vega")
 
 
 if __name__ == "__main__":
